@@ -1,0 +1,61 @@
+#include "iconengine/icon_image_set.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "iconengine/png_image.h"
+
+namespace tesvarov::iconengine {
+
+IconImageSetPtr NewIconImageSet(uint32_t imageCount) {
+  IconImageSetPtr set(new (std::nothrow) IconImageSet);
+  if (!set) return nullptr;
+  if (imageCount > 0) {
+    set->images.reset(new (std::nothrow) IconImage[imageCount]);
+    if (!set->images) return nullptr;
+  }
+  set->imageCount = imageCount;
+  return set;
+}
+
+void StoreSourceName(char (&field)[kMaxPath], const char* path) {
+  size_t length = std::min(std::strlen(path), static_cast<size_t>(kMaxPath - 1));
+  std::memcpy(field, path, length);
+  field[length] = '\0';
+}
+
+int SetupIconImage(IconImage* image) {
+  if (image == nullptr) return 0;
+  const uint8_t* bytes = image->bits.data();
+  const uint32_t count = image->byteCount;
+
+  image->isPng = IsPngImage(bytes, count);
+  if (image->isPng) {
+    PngImageInfo info;
+    ReadPngImageInfo(bytes, count, &info);
+    image->header = BitmapInfoHeader{};
+    image->width = info.width;
+    image->height = info.height;
+    image->bitsPerPixel = info.bitsPerPixel;
+    image->xorBits = count;
+    image->andBits = count;
+    image->isComplete = false;
+    return 1;
+  }
+
+  const BitmapInfoHeader& header = image->header = ReadBitmapInfoHeader(bytes, count);
+  image->width = header.biWidth;
+  image->height = header.biHeight / 2;
+  image->bitsPerPixel = static_cast<uint32_t>(header.biPlanes) * header.biBitCount;
+
+  const int64_t xorStart = static_cast<int64_t>(DibXorBits(header));
+  const int64_t xorLength = static_cast<int64_t>(DibBytesPerLine(header)) * image->height;
+  const int64_t xorEnd = xorStart + std::max<int64_t>(xorLength, 0);
+  image->xorBits = static_cast<uint32_t>(std::min<int64_t>(xorStart, count));
+  image->andBits = static_cast<uint32_t>(std::clamp<int64_t>(xorEnd, image->xorBits, count));
+  image->isComplete = count >= kBitmapInfoHeaderSize && xorLength >= 0 && xorEnd <= count;
+  return 1;
+}
+
+}  // namespace tesvarov::iconengine

@@ -1,0 +1,56 @@
+// One icon with all of its images, each image's bytes as the source stores
+// them plus the fields derived from its BITMAPINFOHEADER (or PNG header).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "iconengine/byte_block.h"
+#include "iconengine/dib.h"
+
+namespace tesvarov::iconengine {
+
+inline constexpr uint32_t kMaxPath = 260;
+
+struct IconImage {
+  int32_t width = 0;          // biWidth, or the PNG's width
+  int32_t height = 0;         // biHeight / 2 (the XOR rows), or the PNG's height
+  uint32_t bitsPerPixel = 0;  // biPlanes × biBitCount, or the PNG's depth × channels
+  ByteBlock bits;             // the image's bytes, owned by the set
+  uint32_t byteCount = 0;     // number of bytes in bits
+  BitmapInfoHeader header;    // the header at the start of bits, as read
+  // Locations in bits as byte offsets from its start (the header is at 0).
+  uint32_t xorBits = 0;
+  uint32_t andBits = 0;
+  bool isPng = false;
+  // The header, colour table and XOR rows that the header describes all lie
+  // within byteCount. Writers that read through the header need this.
+  bool isComplete = false;
+};
+
+struct IconImageSet {
+  char icoFileName[kMaxPath] = {};
+  char moduleFileName[kMaxPath] = {};
+  uint32_t imageCount = 0;
+  std::unique_ptr<IconImage[]> images;
+};
+using IconImageSetPtr = std::unique_ptr<IconImageSet>;
+
+// A set with `imageCount` empty image records; null when there is no memory.
+IconImageSetPtr NewIconImageSet(uint32_t imageCount);
+
+// Copies a path into a name field, cut to fit (with its terminating zero).
+void StoreSourceName(char (&field)[kMaxPath], const char* path);
+
+// Fills the derived fields from bits and byteCount; 0 without an image.
+//
+// Every location stays inside the image: xorBits and andBits are clamped to
+// byteCount, so for an image that holds fewer bytes than its header
+// describes they point at the end of what is there (andBits never before
+// xorBits), and isComplete is false. A header cut short reads its missing
+// bytes as zero. A PNG image takes width, height and bitsPerPixel from its
+// IHDR chunk (zeros without one) and has no XOR or AND rows: both locations
+// are byteCount.
+int SetupIconImage(IconImage* image);
+
+}  // namespace tesvarov::iconengine

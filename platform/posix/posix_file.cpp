@@ -1,0 +1,176 @@
+#include "platform/posix/posix_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace tesvarov::platform::posix {
+namespace {
+
+thread_local int lastError = 0;
+
+// Windows refuses a second open of a file held with share mode 0. Here every
+// open of ours takes an exclusive advisory lock for as long as the file is
+// open and fails at once when another holder has it. Advisory locks bind
+// only processes that ask for them: a program that opens the file without
+// flock (cat, an editor) is not stopped, and neither is a lock on NFS
+// servers that ignore flock.
+bool LockExclusively(int fd) {
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+  RememberError(errno == EWOULDBLOCK ? EBUSY : errno);
+  return false;
+}
+
+class PosixFile final : public File {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile() override { close(fd_); }
+
+  bool Read(void* buffer, uint32_t count, uint32_t* done) override {
+    *done = 0;
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (*done < count) {
+      ssize_t got = read(fd_, bytes + *done, count - *done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        RememberError(errno);
+        return false;
+      }
+      if (got == 0) break;
+      *done += static_cast<uint32_t>(got);
+    }
+    return true;
+  }
+
+  bool Write(const void* buffer, uint32_t count, uint32_t* done) override {
+    *done = 0;
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    while (*done < count) {
+      ssize_t put = write(fd_, bytes + *done, count - *done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        RememberError(put < 0 ? errno : ENOSPC);
+        return false;
+      }
+      *done += static_cast<uint32_t>(put);
+    }
+    return true;
+  }
+
+  bool SeekFromBegin(int32_t distance) override {
+    if (distance < 0) {
+      RememberError(EINVAL);
+      return false;
+    }
+    if (lseek(fd_, distance, SEEK_SET) < 0) {
+      RememberError(errno);
+      return false;
+    }
+    return true;
+  }
+
+  bool Size(uint64_t* size) override {
+    struct stat status {};
+    if (fstat(fd_, &status) != 0) {
+      RememberError(errno);
+      return false;
+    }
+    *size = static_cast<uint64_t>(status.st_size);
+    return true;
+  }
+
+  bool ReadAt(uint64_t offset, void* buffer, uint32_t count, uint32_t* done) override {
+    *done = 0;
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (*done < count) {
+      ssize_t got = pread(fd_, bytes + *done, count - *done, static_cast<off_t>(offset + *done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        RememberError(errno);
+        return false;
+      }
+      if (got == 0) break;
+      *done += static_cast<uint32_t>(got);
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+};
+
+FileHandle Adopt(int fd) {
+  if (fd < 0) {
+    RememberError(errno);
+    return nullptr;
+  }
+  if (!LockExclusively(fd)) {
+    close(fd);
+    return nullptr;
+  }
+  FileHandle file(new (std::nothrow) PosixFile(fd));
+  if (!file) {
+    close(fd);
+    RememberError(ENOMEM);
+  }
+  return file;
+}
+
+}  // namespace
+
+void RememberError(int error) { lastError = error; }
+
+std::string LastErrorText() { return std::strerror(lastError); }
+
+FileHandle OpenFileForReading(const char* path) {
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+      close(fd);
+      RememberError(EISDIR);
+      return nullptr;
+    }
+  }
+  return Adopt(fd);
+}
+
+FileHandle CreateNewFileForWriting(const char* path) {
+  return Adopt(open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+}
+
+bool ReplaceFile(const char* from, const char* to) {
+  // A target that another process holds open under our lock is "in use", as
+  // on Windows; the check and the rename are two steps, so a holder that
+  // comes in between is not seen.
+  int held = open(to, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (held >= 0) {
+    bool free = flock(held, LOCK_EX | LOCK_NB) == 0;
+    close(held);
+    if (!free) {
+      RememberError(EBUSY);
+      return false;
+    }
+  }
+  if (rename(from, to) != 0) {
+    RememberError(errno);
+    return false;
+  }
+  return true;
+}
+
+bool RemoveFile(const char* path) {
+  if (unlink(path) != 0) {
+    RememberError(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tesvarov::platform::posix

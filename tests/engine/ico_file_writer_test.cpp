@@ -1,0 +1,226 @@
+#include "iconengine/ico_file_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "iconengine/ico_file_reader.h"
+#include "tests/support/faulty_platform.h"
+#include "tests/support/icon_bytes.h"
+#include "tests/support/test_paths.h"
+
+namespace tesvarov::iconengine {
+namespace {
+
+using testing::Bytes;
+using testing::JoinPath;
+
+IconImageSetPtr SetOf(const std::vector<Bytes>& images) {
+  IconImageSetPtr set = NewIconImageSet(static_cast<uint32_t>(images.size()));
+  for (size_t i = 0; i < images.size(); ++i) {
+    IconImage& image = set->images[i];
+    EXPECT_TRUE(image.bits.Allocate(static_cast<uint32_t>(images[i].size())));
+    std::memcpy(image.bits.data(), images[i].data(), images[i].size());
+    image.byteCount = static_cast<uint32_t>(images[i].size());
+    SetupIconImage(&image);
+  }
+  return set;
+}
+
+Bytes WriteAndRead(IconImageSet& set, const std::string& path) {
+  EXPECT_TRUE(WriteIcoFile(set, path.c_str()));
+  return testing::ReadFileBytes(path);
+}
+
+TEST(WriteIcoFile, EmptySetGivesTheSixHeaderBytes) {
+  IconImageSetPtr set = NewIconImageSet(0);
+  EXPECT_EQ(WriteAndRead(*set, JoinPath(testing::ScratchDir(), "empty.ico")),
+            (Bytes{0, 0, 1, 0, 0, 0}));
+}
+
+TEST(WriteIcoFile, ImagesFollowTheDirectoryOneAfterAnother) {
+  // 32×32 4-bit: 744 bytes; 32×32 8-bit: 2216; 48×48 32-bit: 9640.
+  const std::vector<Bytes> images = {testing::MakeDibImage({32, 32, 4}),
+                                     testing::MakeDibImage({32, 32, 8}),
+                                     testing::MakeDibImage({48, 48, 32})};
+  ASSERT_EQ(images[0].size(), 744U);
+  ASSERT_EQ(images[1].size(), 2216U);
+  ASSERT_EQ(images[2].size(), 9640U);
+  IconImageSetPtr set = SetOf(images);
+  EXPECT_EQ(IcoImageOffset(*set, 0), 54U);
+  EXPECT_EQ(IcoImageOffset(*set, 1), 798U);
+  EXPECT_EQ(IcoImageOffset(*set, 2), 3014U);
+
+  Bytes file = WriteAndRead(*set, JoinPath(testing::ScratchDir(), "three.ico"));
+  ASSERT_EQ(file.size(), 3014U + 9640U);
+  const uint32_t offsets[] = {54, 798, 3014};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const size_t entry = 6 + 16 * i;
+    EXPECT_EQ(testing::Le32At(file, entry + 8), images[i].size());
+    EXPECT_EQ(testing::Le32At(file, entry + 12), offsets[i]);
+    EXPECT_EQ(0, std::memcmp(file.data() + offsets[i], images[i].data(), images[i].size()));
+  }
+  EXPECT_EQ(file[6], 32);
+  EXPECT_EQ(file[7], 32);
+  EXPECT_EQ(file[6 + 32], 48);
+}
+
+TEST(WriteIcoFile, DirectoryEntryComesFromTheImageHeader) {
+  struct Case {
+    uint16_t bitCount;
+    uint16_t planes;
+    uint8_t colours;
+  };
+  const Case cases[] = {{1, 1, 2}, {2, 1, 4}, {4, 1, 16}, {8, 1, 0},
+                        {24, 1, 0}, {32, 1, 0}, {4, 0, 1}, {4, 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.bitCount << " bits, " << c.planes << " planes");
+    IconImageSetPtr set = SetOf({testing::MakeDibImage({16, 16, c.bitCount, c.planes})});
+    Bytes file = WriteAndRead(*set, JoinPath(testing::ScratchDir(), "colours.ico"));
+    EXPECT_EQ(file[8], c.colours);
+    EXPECT_EQ(file[9], 0);
+    EXPECT_EQ(testing::Le16At(file, 10), c.planes);
+    EXPECT_EQ(testing::Le16At(file, 12), c.bitCount);
+  }
+}
+
+TEST(WriteIcoFile, Size256IsWrittenAsZero) {
+  IconImageSetPtr set = SetOf({testing::MakeDibImage({256, 256, 1})});
+  Bytes file = WriteAndRead(*set, JoinPath(testing::ScratchDir(), "big.ico"));
+  EXPECT_EQ(file[6], 0);
+  EXPECT_EQ(file[7], 0);
+}
+
+TEST(WriteIcoFile, BiSizeImageIsWrittenAsZeroAndKeptInTheSet) {
+  const Bytes image = testing::MakeDibImage({32, 32, 4, 1, 0, 0x12345678});
+  IconImageSetPtr set = SetOf({image});
+  Bytes file = WriteAndRead(*set, JoinPath(testing::ScratchDir(), "sizeimage.ico"));
+  Bytes written(file.begin() + 22, file.end());
+  ASSERT_EQ(written.size(), image.size());
+  EXPECT_EQ(testing::Le32At(written, 20), 0U);
+  Bytes expected = image;
+  testing::PutLe32(expected, 20, 0);
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(0, std::memcmp(set->images[0].bits.data(), image.data(), image.size()));
+}
+
+TEST(WriteIcoFile, PngImageIsWrittenByteForByteWithItsOwnEntry) {
+  const Bytes png = testing::MakePngLikeImage(256, 256, 8, 6);
+  const Bytes dib = testing::MakeDibImage({16, 16, 4});
+  IconImageSetPtr set = SetOf({dib, png});
+  Bytes file = WriteAndRead(*set, JoinPath(testing::ScratchDir(), "png.ico"));
+  const size_t entry = 6 + 16;
+  EXPECT_EQ(file[entry], 0);
+  EXPECT_EQ(file[entry + 1], 0);
+  EXPECT_EQ(file[entry + 2], 0);
+  EXPECT_EQ(testing::Le16At(file, entry + 4), 1);
+  EXPECT_EQ(testing::Le16At(file, entry + 6), 32);
+  const uint32_t offset = testing::Le32At(file, entry + 12);
+  ASSERT_EQ(file.size(), offset + png.size());
+  EXPECT_EQ(0, std::memcmp(file.data() + offset, png.data(), png.size()));
+}
+
+TEST(WriteIcoFile, ShortImageIsCopiedWithoutTouchingMissingBytes) {
+  IconImageSetPtr set = SetOf({Bytes{40, 0, 0, 0, 16, 0, 0, 0, 32, 0}});
+  Bytes file = WriteAndRead(*set, JoinPath(testing::ScratchDir(), "short.ico"));
+  EXPECT_EQ(file.size(), 22U + 10U);
+  EXPECT_EQ(Bytes(file.begin() + 22, file.end()), (Bytes{40, 0, 0, 0, 16, 0, 0, 0, 32, 0}));
+}
+
+TEST(WriteIcoFile, ReplacesALongerExistingFile) {
+  std::string path = JoinPath(testing::ScratchDir(), "existing.ico");
+  testing::WriteFileBytes(path, Bytes(100000, 0x77));
+  IconImageSetPtr set = SetOf({testing::MakeDibImage({16, 16, 1})});
+  Bytes file = WriteAndRead(*set, path);
+  EXPECT_EQ(file.size(), 22U + 8U + 40U + 16U * 4U + 16U * 4U);
+}
+
+TEST(WriteIcoFile, ReadWriteReadGivesTheSameImages) {
+  const std::vector<Bytes> images = {testing::MakeDibImage({32, 32, 4}, 7),
+                                     testing::MakeDibImage({16, 16, 8}, 8),
+                                     testing::MakePngLikeImage(256, 256, 8, 6)};
+  std::string folder = testing::ScratchDir();
+  std::string original = JoinPath(folder, "original.ico");
+  testing::WriteFileBytes(original, testing::MakeIcoFile(images));
+  IconImageSetPtr first = ReadIcoFile(original.c_str());
+  ASSERT_TRUE(first);
+  std::string rewritten = JoinPath(folder, "rewritten.ico");
+  ASSERT_TRUE(WriteIcoFile(*first, rewritten.c_str()));
+  IconImageSetPtr second = ReadIcoFile(rewritten.c_str());
+  ASSERT_TRUE(second);
+  ASSERT_EQ(second->imageCount, 3U);
+  for (uint32_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(second->images[i].byteCount, images[i].size());
+    EXPECT_EQ(0, std::memcmp(second->images[i].bits.data(), images[i].data(), images[i].size()));
+  }
+}
+
+TEST(WriteIcoFile, TargetEqualToSourceIsRewrittenFromMemory) {
+  std::string path = JoinPath(testing::ScratchDir(), "same.ico");
+  const Bytes image = testing::MakeDibImage({16, 16, 4, 1, 0, 999});
+  testing::WriteFileBytes(path, testing::MakeIcoFile({image}));
+  IconImageSetPtr set = ReadIcoFile(path.c_str());
+  ASSERT_TRUE(set);
+  ASSERT_TRUE(WriteIcoFile(*set, path.c_str()));
+  Bytes expected = image;
+  testing::PutLe32(expected, 20, 0);
+  Bytes file = testing::ReadFileBytes(path);
+  EXPECT_EQ(Bytes(file.begin() + 22, file.end()), expected);
+}
+
+// Whatever goes wrong, the previous target survives byte for byte and no
+// temporary file is left beside it.
+TEST(WriteIcoFile, FailureLeavesThePreviousTargetAndNoTemporaryFile) {
+  const Bytes previous = testing::MakeIcoFile({testing::MakeDibImage({16, 16, 1}, 9)});
+  struct Case {
+    const char* name;
+    void (*arrange)(testing::FaultyPlatform&);
+  };
+  const Case cases[] = {
+      {"disk_full_in_header", [](testing::FaultyPlatform& p) { p.FailWritesAfter(3); }},
+      {"disk_full_in_directory", [](testing::FaultyPlatform& p) { p.FailWritesAfter(30); }},
+      {"disk_full_in_an_image", [](testing::FaultyPlatform& p) { p.FailWritesAfter(600); }},
+      {"rename_fails", [](testing::FaultyPlatform& p) { p.FailReplace(); }},
+      {"cannot_create", [](testing::FaultyPlatform& p) { p.FailCreate(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string folder = testing::ScratchDir();
+    std::string path = JoinPath(folder, "target.ico");
+    testing::WriteFileBytes(path, previous);
+    IconImageSetPtr set =
+        SetOf({testing::MakeDibImage({32, 32, 4}), testing::MakeDibImage({16, 16, 8})});
+    {
+      testing::FaultyPlatform faulty;
+      c.arrange(faulty);
+      EXPECT_FALSE(WriteIcoFile(*set, path.c_str()));
+    }
+    EXPECT_EQ(testing::ReadFileBytes(path), previous);
+    EXPECT_EQ(testing::FolderEntries(folder), std::vector<std::string>{"target.ico"});
+  }
+}
+
+TEST(WriteIcoFile, MissingFolderWritesNothing) {
+  std::string folder = testing::ScratchDir();
+  IconImageSetPtr set = SetOf({testing::MakeDibImage({16, 16, 4})});
+  EXPECT_FALSE(WriteIcoFile(*set, JoinPath(JoinPath(folder, "absent"), "x.ico").c_str()));
+  EXPECT_TRUE(testing::FolderEntries(folder).empty());
+}
+
+TEST(WriteIcoFile, TargetHeldOpenIsLeftAlone) {
+  std::string folder = testing::ScratchDir();
+  std::string path = JoinPath(folder, "held.ico");
+  const Bytes previous = {0, 0, 1, 0, 0, 0};
+  testing::WriteFileBytes(path, previous);
+  platform::FileHandle held = platform::CurrentPlatform().OpenForReading(path.c_str());
+  ASSERT_TRUE(held);
+  IconImageSetPtr set = SetOf({testing::MakeDibImage({16, 16, 4})});
+  EXPECT_FALSE(WriteIcoFile(*set, path.c_str()));
+  held.reset();
+  EXPECT_EQ(testing::ReadFileBytes(path), previous);
+  EXPECT_EQ(testing::FolderEntries(folder), std::vector<std::string>{"held.ico"});
+}
+
+}  // namespace
+}  // namespace tesvarov::iconengine
