@@ -1,0 +1,22 @@
+// Reads every image of one RT_GROUP_ICON resource of a module opened as
+// data into a new image set.
+//
+// The group's data: a 6-byte header (reserved, type, image count at 4),
+// then one 14-byte entry per image whose last field (offset 12, 16 bits) is
+// the identifier of the image's RT_ICON resource. An image's bytes are that
+// resource, its length the resource's own size.
+#pragma once
+
+#include "iconengine/icon_image_set.h"
+#include "platform/resource_name.h"
+
+namespace tesvarov::iconengine {
+
+inline constexpr uint32_t kGroupHeaderSize = 6;
+inline constexpr uint32_t kGroupEntrySize = 14;
+
+// Null on any failure, and without a group name; nothing allocated survives
+// a failed call, and the module is released before it returns.
+IconImageSetPtr ReadModuleIconGroup(const char* modulePath, const platform::ResourceName* groupName);
+
+}  // namespace tesvarov::iconengine
