@@ -44,13 +44,17 @@ def main():
     failures = 0
     for rewritten in files:
         original = original_dir / rewritten.name
+        differing = []
         for reader in (pillow_frames, magick_frames):
             ours, theirs = reader(rewritten), reader(original)
-            if len(ours) != len(theirs) or ours != theirs:
-                print(f"{rewritten.name}: {reader.__name__} decodes other pixels "
-                      f"({len(ours)} images against {len(theirs)})")
-                failures += 1
-        print(f"{rewritten.name}: Pillow and ImageMagick decode the same pixels as the original")
+            if ours != theirs:
+                differing.append(f"{reader.__name__} decodes other pixels "
+                                 f"({len(ours)} images against {len(theirs)})")
+        for difference in differing:
+            print(f"{rewritten.name}: {difference}")
+        if not differing:
+            print(f"{rewritten.name}: Pillow and ImageMagick decode the same pixels as the original")
+        failures += len(differing)
     return 1 if failures else 0
 
 
