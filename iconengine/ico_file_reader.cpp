@@ -55,7 +55,7 @@ IconImageSetPtr ReadIcoFile(const char* path) {
   if (!ReadExactly(*file, directory.data(), directory.size())) return nullptr;
 
   for (uint32_t i = 0; i < imageCount; ++i) {
-    const uint8_t* entry = directory.data() + i * kIcoDirectoryEntrySize;
+    const uint8_t* entry = directory.data() + static_cast<size_t>(i) * kIcoDirectoryEntrySize;
     const uint32_t byteCount = LoadLe32(entry + 8);
     const uint32_t offset = LoadLe32(entry + 12);
     // SetFilePointer takes the offset as a signed distance: 2^31 and above

@@ -28,9 +28,7 @@ class PosixPlatform final : public Platform {
 
   bool OpenClipboard() override { return clipboard_.Open(); }
   bool EmptyClipboard() override { return clipboard_.Empty(); }
-  bool SetClipboardDib(std::span<const uint8_t> block) override {
-    return clipboard_.SetDib(block);
-  }
+  bool SetClipboardDib(std::span<const uint8_t> block) override { return clipboard_.SetDib(block); }
   void CloseClipboard() override { clipboard_.Close(); }
 
   std::string LowerCaseKind(const char* path) override {

@@ -39,20 +39,20 @@ TEST_P(DibSizes, ColourCountPaletteAndRowLength) {
 
 INSTANTIATE_TEST_SUITE_P(
     RealAndHostileHeaders, DibSizes,
-    ::testing::Values(
-        DibCase{"w32_4bit", Header(32, 4), 16, 64, 16},
-        DibCase{"w48_24bit", Header(48, 24), 0, 0, 144},
-        DibCase{"w16_1bit", Header(16, 1), 2, 8, 4},
-        DibCase{"w48_32bit", Header(48, 32), 0, 0, 192},
-        DibCase{"w2_2bit_no_table", Header(2, 2), 0, 0, 4},
-        DibCase{"clr_used_300", Header(32, 8, 1, 300), 300, 1200, 32},
-        DibCase{"clr_used_16384_wraps_palette", Header(32, 8, 1, 16384), 16384, 0, 32},
-        DibCase{"clr_used_truncated_to_16_bits", Header(1, 8, 1, 0x10005), 5, 20, 4},
-        DibCase{"planes_2_count_double", Header(16, 8, 2), 256, 1024, 32},
-        DibCase{"planes_ignored_by_colours", Header(16, 4, 0), 16, 64, 0},
-        DibCase{"product_wraps_32_bits", Header(INT_MAX, 32), 0, 0, -4},
-        DibCase{"negative_width", Header(-8, 8), 256, 1024, -8},
-        DibCase{"width_min_int", Header(INT_MIN, 65535, 65535), 0, 0, -268435456}),
+    ::testing::Values(DibCase{"w32_4bit", Header(32, 4), 16, 64, 16},
+                      DibCase{"w48_24bit", Header(48, 24), 0, 0, 144},
+                      DibCase{"w16_1bit", Header(16, 1), 2, 8, 4},
+                      DibCase{"w48_32bit", Header(48, 32), 0, 0, 192},
+                      DibCase{"w2_2bit_no_table", Header(2, 2), 0, 0, 4},
+                      DibCase{"clr_used_300", Header(32, 8, 1, 300), 300, 1200, 32},
+                      DibCase{"clr_used_16384_wraps_palette", Header(32, 8, 1, 16384), 16384, 0,
+                              32},
+                      DibCase{"clr_used_truncated_to_16_bits", Header(1, 8, 1, 0x10005), 5, 20, 4},
+                      DibCase{"planes_2_count_double", Header(16, 8, 2), 256, 1024, 32},
+                      DibCase{"planes_ignored_by_colours", Header(16, 4, 0), 16, 64, 0},
+                      DibCase{"product_wraps_32_bits", Header(INT_MAX, 32), 0, 0, -4},
+                      DibCase{"negative_width", Header(-8, 8), 256, 1024, -8},
+                      DibCase{"width_min_int", Header(INT_MIN, 65535, 65535), 0, 0, -268435456}),
     [](const ::testing::TestParamInfo<DibCase>& param) { return param.param.name; });
 
 TEST(DibXorBits, CountsHeaderAndPaletteWithoutWrapping) {

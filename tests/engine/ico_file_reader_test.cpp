@@ -82,8 +82,10 @@ TEST(ReadIcoFile, RefusesMalformedFiles) {
   const Bytes good = testing::MakeIcoFile({testing::MakeDibImage({32, 32, 4})});
   auto with = [&](size_t offset, uint32_t value, int width) {
     Bytes bytes = good;
-    if (width == 2) testing::PutLe16(bytes, offset, static_cast<uint16_t>(value));
-    else testing::PutLe32(bytes, offset, value);
+    if (width == 2)
+      testing::PutLe16(bytes, offset, static_cast<uint16_t>(value));
+    else
+      testing::PutLe32(bytes, offset, value);
     return bytes;
   };
   struct Case {

@@ -72,8 +72,8 @@ TEST(WriteIcoFile, DirectoryEntryComesFromTheImageHeader) {
     uint16_t planes;
     uint8_t colours;
   };
-  const Case cases[] = {{1, 1, 2}, {2, 1, 4}, {4, 1, 16}, {8, 1, 0},
-                        {24, 1, 0}, {32, 1, 0}, {4, 0, 1}, {4, 2, 0}};
+  const Case cases[] = {{1, 1, 2},  {2, 1, 4},  {4, 1, 16}, {8, 1, 0},
+                        {24, 1, 0}, {32, 1, 0}, {4, 0, 1},  {4, 2, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.bitCount << " bits, " << c.planes << " planes");
     IconImageSetPtr set = SetOf({testing::MakeDibImage({16, 16, c.bitCount, c.planes})});

@@ -13,8 +13,8 @@
 namespace tesvarov::iconengine {
 namespace {
 
-const char* const kRealIcons[] = {"rgba32.ico",    "palette4.ico",  "palette8.ico",
-                                  "mono.ico",      "modern-im.ico", "modern-icotool.ico"};
+const char* const kRealIcons[] = {"rgba32.ico", "palette4.ico",  "palette8.ico",
+                                  "mono.ico",   "modern-im.ico", "modern-icotool.ico"};
 
 TEST(RealIcoFiles, AreReadAndRewrittenWithTheSameImages) {
   const std::string output = testing::OutputDir("ico-roundtrip");

@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SetupCase{"w32_4bit", {32, 32, 4}, 32, 4, 104, 616},
                       SetupCase{"w48_24bit", {48, 48, 24}, 48, 24, 40, 40 + 144 * 48},
                       SetupCase{"w16_1bit", {16, 16, 1}, 16, 1, 48, 48 + 4 * 16},
-                      SetupCase{"planes_2", {16, 16, 8, 2}, 16, 16, 40 + 1024, 40 + 1024 + 32 * 16}),
+                      SetupCase{
+                          "planes_2", {16, 16, 8, 2}, 16, 16, 40 + 1024, 40 + 1024 + 32 * 16}),
     [](const ::testing::TestParamInfo<SetupCase>& param) { return param.param.name; });
 
 TEST(SetupIconImage, OddBiHeightTruncates) {

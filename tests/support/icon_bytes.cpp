@@ -23,7 +23,7 @@ void PutLe32(Bytes& bytes, size_t offset, uint32_t value) {
 
 Bytes MakeDibImage(const DibShape& shape, uint8_t seed) {
   const uint32_t bits = static_cast<uint32_t>(shape.bitCount) * shape.planes;
-  uint32_t colours = shape.clrUsed != 0 ? shape.clrUsed
+  uint32_t colours = shape.clrUsed != 0    ? shape.clrUsed
                      : shape.bitCount == 1 ? 2
                      : shape.bitCount == 4 ? 16
                      : shape.bitCount == 8 ? 256
@@ -52,7 +52,8 @@ Bytes MakePngLikeImage(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_
                        uint32_t extra) {
   Bytes image = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
   for (uint32_t value : {width, height}) {
-    for (int shift = 24; shift >= 0; shift -= 8) image.push_back(static_cast<uint8_t>(value >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+      image.push_back(static_cast<uint8_t>(value >> shift));
   }
   image.insert(image.end(), {bitDepth, colourType, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD});
   for (uint32_t i = 0; i < extra; ++i) image.push_back(static_cast<uint8_t>(i * 13 + 5));

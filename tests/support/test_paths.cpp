@@ -31,9 +31,8 @@ std::string FixturePath(const std::string& relative) {
 
 std::string ScratchDir() {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = test != nullptr
-                         ? std::string(test->test_suite_name()) + "." + test->name()
-                         : std::string("outside-tests");
+  std::string name = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name()
+                                     : std::string("outside-tests");
   for (char& c : name) {
     if (c == '/') c = '_';
   }
