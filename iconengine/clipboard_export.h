@@ -1,12 +1,13 @@
 // Puts one icon image on the clipboard as a CF_DIB block: the image's bytes
-// with biHeight halved.
+// (header, colour table, XOR rows, AND rows) with biHeight halved.
 #pragma once
 
 #include "iconengine/icon_image_set.h"
 
 namespace tesvarov::iconengine {
 
-// 1 once the block has been handed to the clipboard, else 0.
+// 1 once the clipboard holds the block, else 0. An image that is not a whole
+// bitmap (IsWritableAsBitmap) gives 0 without touching the clipboard.
 int CopyImageToClipboard(const IconImage& image);
 
 }  // namespace tesvarov::iconengine

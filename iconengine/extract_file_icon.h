@@ -13,8 +13,9 @@ enum class ExtractionFailure {
   kNone,
   kNoTarget,           // mode 0 with an empty target
   kUnknownSourceKind,  // neither an icon file nor a module by its name
-  kCannotOpenSource,   // the file does not open (or not as a module)
+  kCannotOpenSource,   // the file does not open
   kNotAnIconFile,      // an .ico source that cannot be read as one
+  kNotAModule,         // a module source that opens as a file but not as a module
   kNoIconGroups,       // a module without icon groups
   kNoSuchGroup,        // groupNumber beyond the groups there are
   kCannotReadGroup,    // the chosen group or one of its images cannot be read
@@ -30,9 +31,12 @@ struct ExtractionReport {
   bool targetWritten = false;
   bool clipboardFilled = false;
   ExtractionFailure failure = ExtractionFailure::kNone;
-  int32_t groupCount = 0;   // the result
-  uint32_t imageCount = 0;  // images of the chosen icon, when it was read
-  std::string systemReason; // the system's words, for kWriteFailed and the like
+  int32_t groupCount = 0;  // the result
+  // The icon groups that the source was found to hold, also when the result
+  // is 0 because groupNumber is beyond them.
+  int32_t groupsInSource = 0;
+  uint32_t imageCount = 0;   // images of the chosen icon, when it was read
+  std::string systemReason;  // the system's words, for kWriteFailed and the like
 };
 
 // mode: 0 writes to targetPath (its kind picks .ico or .bmp), 1 (and any
