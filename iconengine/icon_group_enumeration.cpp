@@ -2,13 +2,19 @@
 
 namespace tesvarov::iconengine {
 
-bool CountIconGroupsProc(const platform::ResourceName& /*name*/, void* /*context*/) {
+bool CountIconGroupsProc(const platform::ResourceName& name, void* context) {
+  auto* state = static_cast<ExtractionState*>(context);
+  ++state->groupCount;
+  if (state->groupCount == state->wantedGroup) state->chosenGroupName = name;
   return true;
 }
 
-void CountIconGroups(platform::Module& /*module*/, int32_t wantedGroup, ExtractionState* state) {
+void CountIconGroups(platform::Module& module, int32_t wantedGroup, ExtractionState* state) {
   *state = ExtractionState{};
   state->wantedGroup = wantedGroup;
+  if (!module.EnumerateNames(platform::ResourceType::kGroupIcon, CountIconGroupsProc, state)) {
+    state->groupCount = 0;
+  }
 }
 
 }  // namespace tesvarov::iconengine

@@ -1,10 +1,56 @@
 #include "iconengine/module_icon_group_reader.h"
 
-namespace tesvarov::iconengine {
+#include <cstring>
+#include <span>
 
-IconImageSetPtr ReadModuleIconGroup(const char* /*modulePath*/,
-                                    const platform::ResourceName* /*groupName*/) {
-  return nullptr;
+#include "iconengine/byte_order.h"
+#include "platform/platform.h"
+
+namespace tesvarov::iconengine {
+namespace {
+
+// Copies one RT_ICON resource into the image; its length is the resource's
+// own size, whatever the group entry claims.
+bool ReadIconImage(platform::Module& module, uint16_t iconId, IconImage* image) {
+  std::span<const uint8_t> bytes;
+  if (!module.LoadResourceBytes(platform::ResourceType::kIcon,
+                                platform::ResourceName::FromId(iconId), &bytes)) {
+    return false;
+  }
+  if (bytes.size() > UINT32_MAX) return false;
+  const auto byteCount = static_cast<uint32_t>(bytes.size());
+  if (!image->bits.Allocate(byteCount)) return false;
+  if (byteCount > 0) std::memcpy(image->bits.data(), bytes.data(), byteCount);
+  image->byteCount = byteCount;
+  return SetupIconImage(image) != 0;
+}
+
+}  // namespace
+
+IconImageSetPtr ReadModuleIconGroup(const char* modulePath,
+                                    const platform::ResourceName* groupName) {
+  platform::ModuleHandle module = platform::CurrentPlatform().OpenModuleAsData(modulePath);
+  if (!module || groupName == nullptr) return nullptr;
+
+  std::span<const uint8_t> group;
+  if (!module->LoadResourceBytes(platform::ResourceType::kGroupIcon, *groupName, &group)) {
+    return nullptr;
+  }
+  if (group.size() < kGroupHeaderSize) return nullptr;
+  // A group that says more images than it holds gives those whose entries
+  // it holds whole: the rest are not there to read.
+  const uint32_t stated = LoadLe16(group.data() + 4);
+  const size_t held = (group.size() - kGroupHeaderSize) / kGroupEntrySize;
+  const uint32_t imageCount = held < stated ? static_cast<uint32_t>(held) : stated;
+
+  IconImageSetPtr set = NewIconImageSet(imageCount);
+  if (!set) return nullptr;
+  StoreSourceName(set->moduleFileName, modulePath);
+  for (uint32_t i = 0; i < imageCount; ++i) {
+    const uint8_t* entry = group.data() + kGroupHeaderSize + i * kGroupEntrySize;
+    if (!ReadIconImage(*module, LoadLe16(entry + 12), &set->images[i])) return nullptr;
+  }
+  return set;
 }
 
 }  // namespace tesvarov::iconengine

@@ -1,0 +1,31 @@
+// A module file read by positioned reads that never reach past its end.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/platform.h"
+
+namespace tesvarov::platform::modulefile {
+
+class BoundedFile {
+ public:
+  BoundedFile(FileHandle file, uint64_t size) : file_(std::move(file)), size_(size) {}
+
+  uint64_t size() const { return size_; }
+  // True when [offset, offset + count) lies in the file.
+  bool Holds(uint64_t offset, uint64_t count) const {
+    return offset <= size_ && count <= size_ - offset;
+  }
+  // Exactly `count` bytes from `offset`; false when they are not all there.
+  bool ReadExactlyAt(uint64_t offset, void* buffer, uint32_t count);
+
+ private:
+  FileHandle file_;
+  uint64_t size_;
+};
+
+// Bytes owned by their holder; null when there is no memory.
+std::unique_ptr<uint8_t[]> NewBytes(uint32_t count);
+
+}  // namespace tesvarov::platform::modulefile

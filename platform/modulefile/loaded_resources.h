@@ -1,0 +1,33 @@
+// The copies of resource bytes handed out by a module of our own reader:
+// they stay valid, as a loader's would, until the module is released.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace tesvarov::platform::modulefile {
+
+class LoadedResources {
+ public:
+  LoadedResources() = default;
+  LoadedResources(const LoadedResources&) = delete;
+  LoadedResources& operator=(const LoadedResources&) = delete;
+  // One node at a time: a chain of many copies must not recurse deeply.
+  ~LoadedResources() {
+    while (first_) first_ = std::move(first_->next);
+  }
+
+  // Takes the bytes and answers where they live; an empty span when there
+  // is no memory to keep them.
+  std::span<const uint8_t> Keep(std::unique_ptr<uint8_t[]> bytes, uint32_t count);
+
+ private:
+  struct Node {
+    std::unique_ptr<Node> next;
+    std::unique_ptr<uint8_t[]> bytes;
+  };
+  std::unique_ptr<Node> first_;
+};
+
+}  // namespace tesvarov::platform::modulefile

@@ -1,0 +1,283 @@
+#include "platform/modulefile/pe_module.h"
+
+#include <new>
+#include <string>
+
+#include "platform/modulefile/little_endian.h"
+#include "platform/modulefile/loaded_resources.h"
+#include "platform/modulefile/resource_text.h"
+
+namespace tesvarov::platform::modulefile {
+namespace {
+
+constexpr uint32_t kSignatureAndCoffSize = 4 + 20;
+constexpr uint32_t kSectionHeaderSize = 40;
+constexpr uint32_t kDirectoryHeaderSize = 16;
+constexpr uint32_t kDirectoryEntrySize = 8;
+constexpr uint32_t kDataEntrySize = 16;
+constexpr uint32_t kHighBit = 0x80000000U;
+// Type, name and language: the loader's three levels.
+constexpr int kLevels = 3;
+
+// The languages that FindResourceA tries, in its order, for a lookup with
+// the neutral language: neutral, then the user's and the system's language
+// (taken here as US English, the default of Wine and of most systems), then
+// English. When none is there the first language stored wins.
+constexpr uint16_t kPreferredLanguages[] = {0x0000, 0x0409, 0x0009};
+
+struct Section {
+  uint32_t virtualAddress;
+  uint32_t rawSize;
+  uint32_t rawOffset;
+};
+
+struct Entry {
+  uint32_t name;    // high bit: offset of a name string; else the identifier
+  uint32_t target;  // high bit: offset of a subdirectory; else of a data entry
+
+  bool isNamed() const { return (name & kHighBit) != 0; }
+  uint16_t id() const { return static_cast<uint16_t>(name); }
+  bool isDirectory() const { return (target & kHighBit) != 0; }
+  uint32_t targetOffset() const { return target & ~kHighBit; }
+};
+
+// One directory's entries, and the bytes of the directory in the resource
+// section, to see whether a subdirectory overlaps one of its ancestors.
+struct Directory {
+  uint32_t start = 0;
+  uint32_t end = 0;
+  uint32_t entryCount = 0;
+  std::unique_ptr<uint8_t[]> entries;
+
+  Entry At(uint32_t i) const {
+    const uint8_t* p = entries.get() + i * kDirectoryEntrySize;
+    return Entry{Le32(p), Le32(p + 4)};
+  }
+};
+
+class PeModule final : public Module {
+ public:
+  PeModule(BoundedFile file, std::unique_ptr<Section[]> sections, uint32_t sectionCount)
+      : file_(std::move(file)), sections_(std::move(sections)), sectionCount_(sectionCount) {}
+
+  // Places the resource directory: the section that holds its RVA bounds
+  // every offset within it. A module without one has no resources.
+  void LocateResources(uint32_t rootRva) {
+    const Section* section = SectionHolding(rootRva, 0);
+    if (rootRva == 0 || section == nullptr) return;
+    const uint64_t offset =
+        static_cast<uint64_t>(section->rawOffset) + (rootRva - section->virtualAddress);
+    if (offset >= file_.size()) return;
+    uint64_t extent = section->virtualAddress + static_cast<uint64_t>(section->rawSize) - rootRva;
+    if (extent > file_.size() - offset) extent = file_.size() - offset;
+    rootOffset_ = offset;
+    rootExtent_ = static_cast<uint32_t>(extent);
+  }
+
+  bool EnumerateNames(ResourceType type, NameVisitor visitor, void* context) override {
+    Directory root;
+    Directory names;
+    if (!ReadDirectory(0, nullptr, 0, &root)) return false;
+    if (!FindSubdirectory(root, static_cast<uint16_t>(type), &root, 1, &names)) return false;
+    // Every name must be readable before the first is handed out, so that a
+    // caller never counts part of a broken directory.
+    std::u16string text;
+    for (uint32_t i = 0; i < names.entryCount; ++i) {
+      if (names.At(i).isNamed() && !ReadName(names.At(i), &text)) return false;
+    }
+    for (uint32_t i = 0; i < names.entryCount; ++i) {
+      const Entry entry = names.At(i);
+      ResourceName name = ResourceName::FromId(entry.id());
+      if (entry.isNamed()) {
+        if (!ReadName(entry, &text)) return false;
+        name = ResourceName::FromText(Utf8FromUtf16(text));
+      }
+      if (!visitor(name, context)) break;
+    }
+    return true;
+  }
+
+  bool LoadResourceBytes(ResourceType type, const ResourceName& name,
+                         std::span<const uint8_t>* bytes) override {
+    Directory levels[kLevels];
+    if (!ReadDirectory(0, nullptr, 0, &levels[0])) return false;
+    if (!FindSubdirectory(levels[0], static_cast<uint16_t>(type), levels, 1, &levels[1])) {
+      return false;
+    }
+    Entry named{};
+    if (!FindName(levels[1], name, &named)) return false;
+    if (!named.isDirectory() || !ReadDirectory(named.targetOffset(), levels, 2, &levels[2])) {
+      return false;
+    }
+    Entry language{};
+    if (!ChooseLanguage(levels[2], &language)) return false;
+    return LoadData(language.targetOffset(), bytes);
+  }
+
+ private:
+  const Section* SectionHolding(uint32_t rva, uint32_t size) const {
+    for (uint32_t i = 0; i < sectionCount_; ++i) {
+      const Section& s = sections_[i];
+      const uint64_t end = static_cast<uint64_t>(s.virtualAddress) + s.rawSize;
+      if (rva >= s.virtualAddress && rva < end && size <= end - rva) return &s;
+    }
+    return nullptr;
+  }
+
+  bool InResources(uint32_t offset, uint32_t count) const {
+    return offset <= rootExtent_ && count <= rootExtent_ - offset;
+  }
+
+  bool ReadResourceBytes(uint32_t offset, void* buffer, uint32_t count) {
+    return InResources(offset, count) && file_.ReadExactlyAt(rootOffset_ + offset, buffer, count);
+  }
+
+  // Reads the directory at `offset`, which must not overlap any of the
+  // `depth` directories above it: that is how a loop shows.
+  bool ReadDirectory(uint32_t offset, const Directory* ancestors, int depth, Directory* out) {
+    uint8_t header[kDirectoryHeaderSize];
+    if (!ReadResourceBytes(offset, header, sizeof header)) return false;
+    const uint32_t count = static_cast<uint32_t>(Le16(header + 12)) + Le16(header + 14);
+    const uint32_t size = count * kDirectoryEntrySize;
+    if (!InResources(offset + kDirectoryHeaderSize, size)) return false;
+    out->start = offset;
+    out->end = offset + kDirectoryHeaderSize + size;
+    for (int i = 0; i < depth; ++i) {
+      if (out->start < ancestors[i].end && ancestors[i].start < out->end) return false;
+    }
+    out->entries = NewBytes(size);
+    if (!out->entries) return false;
+    out->entryCount = count;
+    return ReadResourceBytes(offset + kDirectoryHeaderSize, out->entries.get(), size);
+  }
+
+  bool FindSubdirectory(const Directory& directory, uint16_t id, const Directory* ancestors,
+                        int depth, Directory* out) {
+    for (uint32_t i = 0; i < directory.entryCount; ++i) {
+      const Entry entry = directory.At(i);
+      if (entry.isNamed() || entry.id() != id) continue;
+      return entry.isDirectory() && ReadDirectory(entry.targetOffset(), ancestors, depth, out);
+    }
+    return false;
+  }
+
+  bool ReadName(const Entry& entry, std::u16string* text) {
+    const uint32_t offset = entry.name & ~kHighBit;
+    uint8_t length[2];
+    if (!ReadResourceBytes(offset, length, sizeof length)) return false;
+    const uint32_t size = 2U * Le16(length);
+    std::unique_ptr<uint8_t[]> units = NewBytes(size);
+    if (!units || !ReadResourceBytes(offset + 2, units.get(), size)) return false;
+    text->clear();
+    for (uint32_t i = 0; i < size; i += 2) text->push_back(static_cast<char16_t>(Le16(&units[i])));
+    return true;
+  }
+
+  bool FindName(const Directory& directory, const ResourceName& name, Entry* found) {
+    uint32_t id = name.id;
+    const bool byNumber = name.isInteger || NumberedName(name.text).has_value();
+    if (!name.isInteger && byNumber) id = *NumberedName(name.text);
+    if (id >= kNoSuchIdentifier) return false;
+    std::u16string text;
+    for (uint32_t i = 0; i < directory.entryCount; ++i) {
+      const Entry entry = directory.At(i);
+      if (entry.isNamed() == byNumber) continue;
+      if (byNumber ? entry.id() == id : ReadName(entry, &text) && SameUtf16Name(text, name.text)) {
+        *found = entry;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  static bool ChooseLanguage(const Directory& languages, Entry* chosen) {
+    for (uint16_t wanted : kPreferredLanguages) {
+      for (uint32_t i = 0; i < languages.entryCount; ++i) {
+        const Entry entry = languages.At(i);
+        if (!entry.isNamed() && !entry.isDirectory() && entry.id() == wanted) {
+          *chosen = entry;
+          return true;
+        }
+      }
+    }
+    for (uint32_t i = 0; i < languages.entryCount; ++i) {
+      if (!languages.At(i).isDirectory()) {
+        *chosen = languages.At(i);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool LoadData(uint32_t dataEntryOffset, std::span<const uint8_t>* bytes) {
+    uint8_t entry[kDataEntrySize];
+    if (!ReadResourceBytes(dataEntryOffset, entry, sizeof entry)) return false;
+    const uint32_t rva = Le32(entry);
+    const uint32_t size = Le32(entry + 4);
+    const Section* section = SectionHolding(rva, size);
+    if (section == nullptr) return false;
+    const uint64_t offset =
+        static_cast<uint64_t>(section->rawOffset) + (rva - section->virtualAddress);
+    if (!file_.Holds(offset, size)) return false;
+    std::unique_ptr<uint8_t[]> data = NewBytes(size);
+    if (!data || !file_.ReadExactlyAt(offset, data.get(), size)) return false;
+    std::span<const uint8_t> kept = loaded_.Keep(std::move(data), size);
+    if (kept.data() == nullptr) return false;
+    *bytes = kept;
+    return true;
+  }
+
+  BoundedFile file_;
+  std::unique_ptr<Section[]> sections_;
+  uint32_t sectionCount_;
+  uint64_t rootOffset_ = 0;
+  uint32_t rootExtent_ = 0;  // no resources until located
+  LoadedResources loaded_;
+};
+
+}  // namespace
+
+ModuleHandle OpenPeModule(BoundedFile file, uint32_t peOffset) {
+  uint8_t coff[kSignatureAndCoffSize];
+  if (!file.ReadExactlyAt(peOffset, coff, sizeof coff)) return nullptr;
+  if (coff[0] != 'P' || coff[1] != 'E' || coff[2] != 0 || coff[3] != 0) return nullptr;
+  const uint32_t sectionCount = Le16(coff + 4 + 2);
+  const uint32_t optionalSize = Le16(coff + 4 + 16);
+  const uint64_t optionalOffset = static_cast<uint64_t>(peOffset) + kSignatureAndCoffSize;
+
+  // The resource entry (the third) of the data directories, whose place
+  // depends on the optional header's magic: PE32 or PE32+.
+  uint8_t optional[112 + 3 * 8] = {};
+  const uint32_t optionalRead = optionalSize < sizeof optional ? optionalSize : sizeof optional;
+  if (optionalRead < 2 || !file.ReadExactlyAt(optionalOffset, optional, optionalRead)) {
+    return nullptr;
+  }
+  const uint16_t magic = Le16(optional);
+  if (magic != 0x10B && magic != 0x20B) return nullptr;
+  const uint32_t rvaCountAt = magic == 0x10B ? 92 : 108;
+  const uint32_t resourceEntryAt = rvaCountAt + 4 + 2 * 8;
+  uint32_t resourceRva = 0;
+  if (optionalRead >= resourceEntryAt + 8 && Le32(optional + rvaCountAt) > 2) {
+    resourceRva = Le32(optional + resourceEntryAt);
+  }
+
+  const uint64_t sectionsOffset = optionalOffset + optionalSize;
+  const uint32_t sectionsSize = sectionCount * kSectionHeaderSize;
+  std::unique_ptr<uint8_t[]> table = NewBytes(sectionsSize);
+  if (!table || !file.ReadExactlyAt(sectionsOffset, table.get(), sectionsSize)) return nullptr;
+  std::unique_ptr<Section[]> sections(new (std::nothrow)
+                                          Section[sectionCount == 0 ? 1 : sectionCount]);
+  if (!sections) return nullptr;
+  for (uint32_t i = 0; i < sectionCount; ++i) {
+    const uint8_t* header = table.get() + i * kSectionHeaderSize;
+    sections[i] = Section{Le32(header + 12), Le32(header + 16), Le32(header + 20)};
+  }
+
+  std::unique_ptr<PeModule> module(
+      new (std::nothrow) PeModule(std::move(file), std::move(sections), sectionCount));
+  if (!module) return nullptr;
+  module->LocateResources(resourceRva);
+  return module;
+}
+
+}  // namespace tesvarov::platform::modulefile

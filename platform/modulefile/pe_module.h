@@ -1,0 +1,16 @@
+// The resources of a PE32 or PE32+ module of any machine type, read from
+// the file as data.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/modulefile/bounded_file.h"
+#include "platform/platform.h"
+
+namespace tesvarov::platform::modulefile {
+
+// `peOffset` is where the DOS header says the "PE\0\0" signature is. Null
+// when the headers are not those of a PE module or do not fit the file.
+ModuleHandle OpenPeModule(BoundedFile file, uint32_t peOffset);
+
+}  // namespace tesvarov::platform::modulefile

@@ -1,0 +1,174 @@
+#include "iconengine/module_icon_group_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/file_bytes.h"
+#include "tests/support/test_paths.h"
+
+namespace tesvarov::iconengine {
+namespace {
+
+using platform::ResourceName;
+using testing::Bytes;
+
+std::string Fixture(const std::string& name) { return testing::FixturePath("module/" + name); }
+
+Bytes Image(const std::string& name) {
+  return testing::ReadFileBytes(Fixture("images/" + name + ".bin"));
+}
+
+IconImageSetPtr Read(const std::string& module, const ResourceName& name) {
+  return ReadModuleIconGroup(Fixture(module).c_str(), &name);
+}
+
+// The set's images, in order, equal the named fixture images byte for byte.
+void ExpectImages(const IconImageSet& set, const std::vector<std::string>& images) {
+  ASSERT_EQ(set.imageCount, images.size());
+  for (size_t i = 0; i < images.size(); ++i) {
+    const Bytes expected = Image(images[i]);
+    const IconImage& image = set.images[i];
+    ASSERT_EQ(image.byteCount, expected.size()) << images[i];
+    EXPECT_EQ(0, std::memcmp(image.bits.data(), expected.data(), expected.size())) << images[i];
+  }
+}
+
+class ModuleIconGroupReader : public ::testing::TestWithParam<std::string> {
+ protected:
+  std::string Module(const std::string& stem) const { return stem + "-" + GetParam() + ".dll"; }
+};
+
+TEST_P(ModuleIconGroupReader, ReadsEveryImageOfTheGroupInEntryOrder) {
+  IconImageSetPtr set = Read(Module("one-group"), ResourceName::FromId(1));
+  ASSERT_TRUE(set);
+  ExpectImages(*set, {"a", "b", "c"});
+  EXPECT_STREQ(set->moduleFileName, Fixture(Module("one-group")).c_str());
+  EXPECT_STREQ(set->icoFileName, "");
+  EXPECT_EQ(set->images[0].width, 32);
+  EXPECT_EQ(set->images[0].bitsPerPixel, 4U);
+  EXPECT_EQ(set->images[2].height, 48);
+  EXPECT_TRUE(set->images[2].isComplete);
+}
+
+TEST_P(ModuleIconGroupReader, TextAndIntegerNamesAreReadAlike) {
+  const struct {
+    ResourceName name;
+    const char* image;
+  } cases[] = {{ResourceName::FromText("ALPHA"), "c"},
+               {ResourceName::FromText("alpha"), "c"},  // as Windows: case does not matter
+               {ResourceName::FromText("Zeta"), "a"},
+               {ResourceName::FromId(4), "b"},
+               {ResourceName::FromText("#4"), "b"}};  // FindResourceA's spelling of 4
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.isInteger ? std::to_string(c.name.id) : c.name.text);
+    IconImageSetPtr set = Read(Module("three-groups"), c.name);
+    ASSERT_TRUE(set);
+    ExpectImages(*set, {c.image});
+  }
+}
+
+TEST_P(ModuleIconGroupReader, UnknownGroupsYieldNoSet) {
+  for (const ResourceName& name :
+       {ResourceName::FromText("BETA"), ResourceName::FromId(5), ResourceName::FromText("ALPH"),
+        ResourceName::FromText("#99999")}) {
+    EXPECT_FALSE(Read(Module("three-groups"), name));
+  }
+  EXPECT_FALSE(ReadModuleIconGroup(Fixture(Module("three-groups")).c_str(), nullptr));
+  EXPECT_FALSE(Read(Module("no-icon"), ResourceName::FromId(1)));
+}
+
+TEST_P(ModuleIconGroupReader, GroupWithoutEntriesYieldsAnEmptySet) {
+  IconImageSetPtr set = Read(Module("empty-group"), ResourceName::FromId(1));
+  ASSERT_TRUE(set);
+  EXPECT_EQ(set->imageCount, 0U);
+}
+
+TEST_P(ModuleIconGroupReader, IconNamedTwiceGivesTwoImagesWithTheSameBytes) {
+  IconImageSetPtr set = Read(Module("twice-named"), ResourceName::FromId(1));
+  ASSERT_TRUE(set);
+  ExpectImages(*set, {"a", "a"});
+  EXPECT_NE(set->images[0].bits.data(), set->images[1].bits.data());
+}
+
+TEST_P(ModuleIconGroupReader, MissingIconFailsTheWholeGroup) {
+  EXPECT_FALSE(Read(Module("missing-icon"), ResourceName::FromId(1)));
+}
+
+TEST_P(ModuleIconGroupReader, IconResourceSizeWinsOverTheEntryByteCount) {
+  IconImageSetPtr set = Read(Module("byte-count-mismatch"), ResourceName::FromId(1));
+  ASSERT_TRUE(set);
+  ExpectImages(*set, {"a", "b"});
+}
+
+TEST_P(ModuleIconGroupReader, PngImageIsKeptAsStored) {
+  IconImageSetPtr set = Read(Module("png-group"), ResourceName::FromId(1));
+  ASSERT_TRUE(set);
+  ExpectImages(*set, {"png256", "a"});
+  EXPECT_TRUE(set->images[0].isPng);
+  EXPECT_EQ(set->images[0].width, 256);
+  EXPECT_EQ(set->images[0].height, 256);
+  EXPECT_FALSE(set->images[1].isPng);
+}
+
+// What FindResourceA picks under Wine, whose default language is US
+// English: neutral first, then US English, else the first language stored.
+TEST_P(ModuleIconGroupReader, LanguageIsChosenAsTheWindowsLoaderDoes) {
+  const struct {
+    uint16_t group;
+    const char* image;
+  } cases[] = {{1, "a"},   // German and French: German, stored first
+               {2, "c"},   // German and US English: US English
+               {3, "d"}};  // neutral and US English: neutral
+  for (const auto& c : cases) {
+    IconImageSetPtr set = Read(Module("two-languages"), ResourceName::FromId(c.group));
+    ASSERT_TRUE(set) << c.group;
+    ExpectImages(*set, {c.image});
+  }
+}
+
+TEST_P(ModuleIconGroupReader, ShortGroupGivesTheEntriesItHoldsWhole) {
+  IconImageSetPtr set = Read(Module("short-group"), ResourceName::FromId(1));
+  ASSERT_TRUE(set);
+  ExpectImages(*set, {"a", "b"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, ModuleIconGroupReader, ::testing::Values("x86", "x64"));
+
+TEST(ModuleIconGroupReaderOtherFormats, ExeAndArm64ModulesAreRead) {
+  for (const char* module : {"one-group-x86.exe", "one-group-x64.exe", "one-group-arm64.dll"}) {
+    IconImageSetPtr set = Read(module, ResourceName::FromId(1));
+    ASSERT_TRUE(set) << module;
+    ExpectImages(*set, {"a", "b", "c"});
+  }
+}
+
+TEST(ModuleIconGroupReaderOtherFormats, NeLibraryGroupsAreRead) {
+  const struct {
+    ResourceName name;
+    std::vector<std::string> images;
+  } cases[] = {{ResourceName::FromText("BIRD"), {"a", "e"}},
+               {ResourceName::FromText("bird"), {"a", "e"}},
+               {ResourceName::FromId(2), {"b"}},
+               {ResourceName::FromId(1), {"d"}}};
+  for (const auto& c : cases) {
+    IconImageSetPtr set = Read("library.icl", c.name);
+    ASSERT_TRUE(set);
+    ExpectImages(*set, c.images);
+  }
+  EXPECT_FALSE(Read("library.icl", ResourceName::FromId(3)));
+}
+
+TEST(ModuleIconGroupReaderOtherFormats, FilesThatAreNoModulesYieldNoSet) {
+  const std::string folder = testing::ScratchDir();
+  const std::string notModule = testing::JoinPath(folder, "not-a-module.dll");
+  testing::WriteFileBytes(notModule, Image("a"));
+  const ResourceName one = ResourceName::FromId(1);
+  EXPECT_FALSE(ReadModuleIconGroup(notModule.c_str(), &one));
+  EXPECT_FALSE(ReadModuleIconGroup(testing::JoinPath(folder, "missing.dll").c_str(), &one));
+}
+
+}  // namespace
+}  // namespace tesvarov::iconengine
