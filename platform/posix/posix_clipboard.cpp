@@ -1,18 +1,267 @@
 #include "platform/posix/posix_clipboard.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "platform/posix/posix_file.h"
 
-namespace tesvarov::platform::posix {
+// Xlib last: its macros (None, Bool, Status, True) would clash with names above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
-// Not yet connected to a display: every step fails cleanly.
-bool X11Clipboard::Open() {
-  RememberError(ENOSYS);
-  return false;
+namespace tesvarov::platform::posix {
+namespace {
+
+constexpr uint32_t kFileHeaderSize = 14;
+constexpr uint32_t kInfoHeaderSize = 40;
+// How long the caller waits for its owner to report that it took the selection.
+constexpr int kOwnerStartTimeoutMs = 10000;
+
+uint32_t Le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
-bool X11Clipboard::Empty() { return false; }
-bool X11Clipboard::SetDib(std::span<const uint8_t> /*block*/) { return false; }
-void X11Clipboard::Close() {}
+
+void PutLe32(uint8_t* p, uint32_t value) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// A .bmp file in memory: the DIB block behind a BITMAPFILEHEADER whose
+// bfOffBits skips the header and the colour table (counted as the engine
+// counts them). The block's AND rows stay behind the XOR rows: readers take
+// the rows the header describes and ignore what follows.
+struct BitmapFile {
+  std::unique_ptr<uint8_t[]> bytes;
+  uint32_t size = 0;
+};
+
+bool MakeBitmapFile(std::span<const uint8_t> block, BitmapFile* file) {
+  if (block.size() < kInfoHeaderSize || block.size() > UINT32_MAX - kFileHeaderSize) return false;
+  const uint8_t* header = block.data();
+  const uint16_t bitCount = static_cast<uint16_t>(header[14] | (header[15] << 8));
+  uint32_t colours = Le32(header + 32) & 0xFFFF;
+  if (colours == 0) colours = bitCount == 1 ? 2 : bitCount == 4 ? 16 : bitCount == 8 ? 256 : 0;
+  const uint32_t offBits = kFileHeaderSize + Le32(header) + ((colours * 4) & 0xFFFF);
+  const auto size = static_cast<uint32_t>(kFileHeaderSize + block.size());
+  if (offBits > size) return false;
+
+  file->bytes.reset(new (std::nothrow) uint8_t[size]);
+  if (!file->bytes) return false;
+  file->size = size;
+  uint8_t* bytes = file->bytes.get();
+  std::memset(bytes, 0, kFileHeaderSize);
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  PutLe32(bytes + 2, size);
+  PutLe32(bytes + 10, offBits);
+  std::memcpy(bytes + kFileHeaderSize, block.data(), block.size());
+  return true;
+}
+
+// Requests from clients that went away meanwhile raise BadWindow; Xlib's
+// default handler would end the owner for it.
+int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
+
+// ICCCM asks for the server's time of the change rather than CurrentTime:
+// a zero-length append to a property of our window gives it.
+Time ServerTime(Display* display, Window window) {
+  Atom property = XInternAtom(display, "TESVAROV_TIMESTAMP", False);
+  unsigned char nothing = 0;
+  XChangeProperty(display, window, property, XA_STRING, 8, PropModeAppend, &nothing, 0);
+  XEvent event;
+  XWindowEvent(display, window, PropertyChangeMask, &event);
+  return event.xproperty.time;
+}
+
+class SelectionOwner {
+ public:
+  SelectionOwner(Display* display, const BitmapFile& file) : display_(display), file_(file) {
+    window_ = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display, window_, PropertyChangeMask);
+    clipboard_ = XInternAtom(display, "CLIPBOARD", False);
+    targets_ = XInternAtom(display, "TARGETS", False);
+    timestamp_ = XInternAtom(display, "TIMESTAMP", False);
+    bitmap_ = XInternAtom(display, "image/bmp", False);
+    // Larger answers would need the INCR protocol; no icon image comes near.
+    const long requestWords = XExtendedMaxRequestSize(display) != 0
+                                  ? XExtendedMaxRequestSize(display)
+                                  : XMaxRequestSize(display);
+    largestAnswer_ = static_cast<uint64_t>(requestWords) * 4 - 1024;
+  }
+  ~SelectionOwner() { XDestroyWindow(display_, window_); }
+  SelectionOwner(const SelectionOwner&) = delete;
+  SelectionOwner& operator=(const SelectionOwner&) = delete;
+
+  bool TakeSelection() {
+    acquired_ = ServerTime(display_, window_);
+    XSetSelectionOwner(display_, clipboard_, window_, acquired_);
+    return XGetSelectionOwner(display_, clipboard_) == window_;
+  }
+
+  // Answers requests until another client takes the selection.
+  void Serve() {
+    for (;;) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type == SelectionClear && event.xselectionclear.selection == clipboard_) return;
+      if (event.type == SelectionRequest) Answer(event.xselectionrequest);
+    }
+  }
+
+ private:
+  void Answer(const XSelectionRequestEvent& request) {
+    // Clients of the old convention name no property: the target serves.
+    const Atom property = request.property != None ? request.property : request.target;
+    bool given = false;
+    if (request.selection == clipboard_) {
+      if (request.target == targets_) {
+        Atom offered[] = {targets_, timestamp_, bitmap_};
+        XChangeProperty(display_, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(offered), 3);
+        given = true;
+      } else if (request.target == timestamp_) {
+        long time = static_cast<long>(acquired_);
+        XChangeProperty(display_, request.requestor, property, XA_INTEGER, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&time), 1);
+        given = true;
+      } else if (request.target == bitmap_ && file_.size <= largestAnswer_) {
+        XChangeProperty(display_, request.requestor, property, bitmap_, 8, PropModeReplace,
+                        file_.bytes.get(), static_cast<int>(file_.size));
+        given = true;
+      }
+    }
+    XEvent reply{};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.display = display_;
+    reply.xselection.requestor = request.requestor;
+    reply.xselection.selection = request.selection;
+    reply.xselection.target = request.target;
+    reply.xselection.property = given ? property : None;
+    reply.xselection.time = request.time;
+    XSendEvent(display_, request.requestor, False, NoEventMask, &reply);
+    XFlush(display_);
+  }
+
+  Display* display_;
+  const BitmapFile& file_;
+  Window window_ = 0;
+  Atom clipboard_ = 0, targets_ = 0, timestamp_ = 0, bitmap_ = 0;
+  Time acquired_ = CurrentTime;
+  uint64_t largestAnswer_ = 0;
+};
+
+// The owner must not hold the caller's terminal, pipes or files open: a
+// caller that reads our output to its end would otherwise wait for the
+// owner too.
+void DetachFromCaller(int keptFd) {
+  int nullFd = open("/dev/null", O_RDWR);
+  if (nullFd >= 0) {
+    for (int fd = 0; fd <= 2; ++fd) dup2(nullFd, fd);
+    if (nullFd > 2) close(nullFd);
+  }
+  long openMax = sysconf(_SC_OPEN_MAX);
+  if (openMax < 0 || openMax > 65536) openMax = 65536;
+  for (int fd = 3; fd < openMax; ++fd) {
+    if (fd != keptFd) close(fd);
+  }
+}
+
+// Runs in the owner process; writes one byte 1 to statusFd once it owns the
+// selection, and returns when it has lost it.
+int RunSelectionOwner(const BitmapFile& file, int statusFd) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return 1;
+  XSetErrorHandler(IgnoreXError);
+  int exitCode = 1;
+  {
+    SelectionOwner owner(display, file);
+    if (owner.TakeSelection()) {
+      const char taken = 1;
+      ssize_t written = write(statusFd, &taken, 1);
+      close(statusFd);
+      if (written == 1) {
+        owner.Serve();
+        exitCode = 0;
+      }
+    }
+  }
+  XCloseDisplay(display);
+  return exitCode;
+}
+
+// Waits for the owner's one byte; false when it ends or is silent instead.
+bool OwnerTookSelection(int statusFd) {
+  pollfd waiting{statusFd, POLLIN, 0};
+  int ready = 0;
+  do {
+    ready = poll(&waiting, 1, kOwnerStartTimeoutMs);
+  } while (ready < 0 && errno == EINTR);
+  char taken = 0;
+  return ready == 1 && read(statusFd, &taken, 1) == 1 && taken == 1;
+}
+
+}  // namespace
+
+bool X11Clipboard::Open() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    // No DISPLAY, or no server behind it.
+    RememberError(ENXIO);
+    return false;
+  }
+  XCloseDisplay(display);
+  open_ = true;
+  return true;
+}
+
+bool X11Clipboard::Empty() { return open_; }
+
+bool X11Clipboard::SetDib(std::span<const uint8_t> block) {
+  if (!open_) return false;
+  BitmapFile file;
+  if (!MakeBitmapFile(block, &file)) {
+    RememberError(EINVAL);
+    return false;
+  }
+  int status[2];
+  if (pipe2(status, O_CLOEXEC) != 0) {
+    RememberError(errno);
+    return false;
+  }
+  // Forked twice, so that the owner is nobody's child here and leaves no
+  // zombie behind; its own session keeps it from the caller's terminal.
+  const pid_t intermediate = fork();
+  if (intermediate < 0) {
+    RememberError(errno);
+    close(status[0]);
+    close(status[1]);
+    return false;
+  }
+  if (intermediate == 0) {
+    setsid();
+    const pid_t owner = fork();
+    if (owner != 0) _exit(owner < 0 ? 1 : 0);
+    close(status[0]);
+    DetachFromCaller(status[1]);
+    _exit(RunSelectionOwner(file, status[1]));
+  }
+  close(status[1]);
+  int ignored = 0;
+  while (waitpid(intermediate, &ignored, 0) < 0 && errno == EINTR) {
+  }
+  const bool taken = OwnerTookSelection(status[0]);
+  close(status[0]);
+  if (!taken) RememberError(ENXIO);
+  return taken;
+}
+
+void X11Clipboard::Close() { open_ = false; }
 
 }  // namespace tesvarov::platform::posix

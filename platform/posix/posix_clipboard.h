@@ -1,4 +1,11 @@
 // The clipboard on Linux: the CLIPBOARD selection of the X11 display.
+//
+// A selection lives only as long as a client owns it, and this process ends
+// soon after filling the clipboard. So the block is handed to a small owner
+// of its own, a detached child process that takes the selection, offers the
+// bitmap as image/bmp (a whole .bmp file: the block behind a
+// BITMAPFILEHEADER) to every client that asks, and ends when another client
+// takes the selection or the display goes away, as X11 clipboard tools do.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +15,17 @@ namespace tesvarov::platform::posix {
 
 class X11Clipboard {
  public:
+  // Succeeds when the display named by DISPLAY can be reached.
   bool Open();
+  // The owner that SetDib starts replaces the previous content at once;
+  // there is nothing to empty before.
   bool Empty();
+  // Starts the owner and answers whether it took the selection.
   bool SetDib(std::span<const uint8_t> block);
   void Close();
+
+ private:
+  bool open_ = false;
 };
 
 }  // namespace tesvarov::platform::posix

@@ -1,0 +1,26 @@
+// What tesvarov-extract tells its user when an extraction wrote nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "iconengine/extract_file_icon.h"
+
+namespace tesvarov::cli {
+
+struct FailureContext {
+  iconengine::ExtractionFailure failure = iconengine::ExtractionFailure::kNone;
+  std::string source;
+  std::string target;  // empty for the clipboard
+  int32_t groupNumber = 1;
+  int32_t groupsInSource = 0;
+  std::string systemReason;
+};
+
+// One line, without its end.
+std::string FailureMessage(const FailureContext& context);
+
+// "1 icon group", "3 images".
+std::string Counted(int64_t count, const char* singular, const char* plural);
+
+}  // namespace tesvarov::cli
