@@ -1,0 +1,496 @@
+// Our own reader of modules as data, on its own: hostile and broken files.
+#include "platform/modulefile/module_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/support/icon_bytes.h"
+
+namespace tesvarov::platform::modulefile {
+namespace {
+
+using testing::Bytes;
+using testing::PutLe16;
+using testing::PutLe32;
+
+constexpr char kModulePath[] = "in-memory.dll";
+
+// The bytes of a file held in memory: `head` at its start, `tail` at
+// `tailAt`, zeros elsewhere up to `size`, so that a huge module costs
+// nothing to make.
+struct SparseBytes {
+  Bytes head;
+  Bytes tail;
+  uint64_t tailAt = 0;
+  uint64_t size = 0;
+
+  uint8_t At(uint64_t offset) const {
+    if (offset < head.size()) return head[offset];
+    if (offset >= tailAt && offset - tailAt < tail.size()) return tail[offset - tailAt];
+    return 0;
+  }
+};
+
+class MemoryFile final : public File {
+ public:
+  MemoryFile(const SparseBytes& bytes, uint64_t* largestRead, uint64_t* bytesRead)
+      : bytes_(bytes), largestRead_(largestRead), bytesRead_(bytesRead) {}
+
+  bool Read(void*, uint32_t, uint32_t*) override { return false; }
+  bool Write(const void*, uint32_t, uint32_t*) override { return false; }
+  bool SeekFromBegin(int32_t) override { return false; }
+  bool Size(uint64_t* size) override {
+    *size = bytes_.size;
+    return true;
+  }
+  bool ReadAt(uint64_t offset, void* buffer, uint32_t count, uint32_t* done) override {
+    *largestRead_ = std::max<uint64_t>(*largestRead_, count);
+    const uint64_t size = bytes_.size;
+    *done = offset >= size ? 0 : static_cast<uint32_t>(std::min<uint64_t>(count, size - offset));
+    *bytesRead_ += *done;
+    auto* out = static_cast<uint8_t*>(buffer);
+    for (uint32_t i = 0; i < *done; ++i) out[i] = bytes_.At(offset + i);
+    return true;
+  }
+
+ private:
+  const SparseBytes& bytes_;
+  uint64_t* largestRead_;
+  uint64_t* bytesRead_;
+};
+
+// Serves one path from memory and everything else from the real platform.
+class MemoryPlatform final : public Platform {
+ public:
+  explicit MemoryPlatform(Bytes bytes) : bytes_{std::move(bytes), {}, 0, 0} {
+    bytes_.size = bytes_.head.size();
+    SetPlatformForTesting(this);
+  }
+  explicit MemoryPlatform(SparseBytes bytes) : bytes_(std::move(bytes)) {
+    SetPlatformForTesting(this);
+  }
+  ~MemoryPlatform() override { SetPlatformForTesting(nullptr); }
+
+  uint64_t largestRead() const { return largestRead_; }
+  uint64_t bytesRead() const { return bytesRead_; }
+
+  FileHandle OpenForReading(const char* path) override {
+    if (std::strcmp(path, kModulePath) != 0) return real_.OpenForReading(path);
+    return std::make_unique<MemoryFile>(bytes_, &largestRead_, &bytesRead_);
+  }
+  FileHandle CreateNewForWriting(const char* path) override {
+    return real_.CreateNewForWriting(path);
+  }
+  bool ReplaceFile(const char* from, const char* to) override {
+    return real_.ReplaceFile(from, to);
+  }
+  bool RemoveFile(const char* path) override { return real_.RemoveFile(path); }
+  ModuleHandle OpenModuleAsData(const char* path) override { return OpenModuleFile(path); }
+  bool OpenClipboard() override { return false; }
+  bool EmptyClipboard() override { return false; }
+  bool SetClipboardDib(std::span<const uint8_t>) override { return false; }
+  void CloseClipboard() override {}
+  std::string LowerCaseKind(const char* path) override { return real_.LowerCaseKind(path); }
+  std::string LastErrorText() override { return real_.LastErrorText(); }
+
+ private:
+  Platform& real_ = SystemPlatform();
+  SparseBytes bytes_;
+  uint64_t largestRead_ = 0;
+  uint64_t bytesRead_ = 0;
+};
+
+// A PE32+ module with one section, .rsrc at RVA 0x1000, holding the icon
+// group named both "GRP" and 1 (one entry: RT_ICON 1) and RT_ICON 1. The
+// offsets below are those of the resource section, which starts in the file
+// at kSectionAt (or wherever the caller puts it).
+constexpr uint32_t kSectionAt = 0x200;
+constexpr uint32_t kSectionRva = 0x1000;
+constexpr uint32_t kRoot = 0x000;            // types 3 and 14
+constexpr uint32_t kIconNames = 0x020;       // id 1
+constexpr uint32_t kGroupNames = 0x038;      // "GRP", id 1
+constexpr uint32_t kIconLanguages = 0x058;   // 0
+constexpr uint32_t kGroupLanguages = 0x070;  // 0x409
+constexpr uint32_t kIconData = 0x088;
+constexpr uint32_t kGroupData = 0x098;
+constexpr uint32_t kGroupNameText = 0x0A8;
+constexpr uint32_t kGroupBytes = 0x0B0;
+constexpr uint32_t kIconBytes = 0x0C8;
+constexpr uint32_t kSubdirectory = 0x80000000;
+constexpr uint32_t kPeAt = 0x40;
+constexpr uint32_t kOptionalAt = kPeAt + 24;
+constexpr uint32_t kSectionTableAt = kOptionalAt + 240;
+
+const Bytes& IconImage() {
+  static const Bytes image = testing::MakeDibImage({16, 16, 4}, 9);
+  return image;
+}
+
+void PutDirectory(Bytes& section, uint32_t at, uint16_t named, uint16_t ids) {
+  PutLe16(section, at + 12, named);
+  PutLe16(section, at + 14, ids);
+}
+void PutEntry(Bytes& section, uint32_t directory, uint32_t index, uint32_t name, uint32_t target) {
+  PutLe32(section, directory + 16 + 8 * index, name);
+  PutLe32(section, directory + 16 + 8 * index + 4, target);
+}
+
+Bytes ResourceSection() {
+  Bytes section(0x200, 0);
+  PutDirectory(section, kRoot, 0, 2);
+  PutEntry(section, kRoot, 0, 3, kSubdirectory | kIconNames);
+  PutEntry(section, kRoot, 1, 14, kSubdirectory | kGroupNames);
+  PutDirectory(section, kIconNames, 0, 1);
+  PutEntry(section, kIconNames, 0, 1, kSubdirectory | kIconLanguages);
+  PutDirectory(section, kGroupNames, 1, 1);
+  PutEntry(section, kGroupNames, 0, 0x80000000 | kGroupNameText, kSubdirectory | kGroupLanguages);
+  PutEntry(section, kGroupNames, 1, 1, kSubdirectory | kGroupLanguages);
+  PutDirectory(section, kIconLanguages, 0, 1);
+  PutEntry(section, kIconLanguages, 0, 0, kIconData);
+  PutDirectory(section, kGroupLanguages, 0, 1);
+  PutEntry(section, kGroupLanguages, 0, 0x409, kGroupData);
+  const Bytes& image = IconImage();
+  PutLe32(section, kIconData, kSectionRva + kIconBytes);
+  PutLe32(section, kIconData + 4, static_cast<uint32_t>(image.size()));
+  PutLe32(section, kGroupData, kSectionRva + kGroupBytes);
+  PutLe32(section, kGroupData + 4, 6 + 14);
+  PutLe16(section, kGroupNameText, 3);
+  for (uint32_t i = 0; i < 3; ++i)
+    PutLe16(section, kGroupNameText + 2 + 2 * i, static_cast<uint8_t>("GRP"[i]));
+  PutLe16(section, kGroupBytes + 2, 1);
+  PutLe16(section, kGroupBytes + 4, 1);
+  PutLe32(section, kGroupBytes + 6 + 8, static_cast<uint32_t>(image.size()));
+  PutLe16(section, kGroupBytes + 6 + 12, 1);
+  std::copy(image.begin(), image.end(), section.begin() + kIconBytes);
+  return section;
+}
+
+// The headers for a module whose resource section lies at `sectionAt`.
+Bytes Headers(uint32_t sectionAt) {
+  Bytes headers(kSectionAt, 0);
+  headers[0] = 'M';
+  headers[1] = 'Z';
+  PutLe32(headers, 0x3C, kPeAt);
+  std::memcpy(&headers[kPeAt], "PE\0\0", 4);
+  PutLe16(headers, kPeAt + 4, 0xAA64);  // ARM64: the machine does not matter
+  PutLe16(headers, kPeAt + 6, 1);
+  PutLe16(headers, kPeAt + 20, 240);
+  PutLe16(headers, kOptionalAt, 0x20B);
+  PutLe32(headers, kOptionalAt + 108, 16);
+  PutLe32(headers, kOptionalAt + 112 + 2 * 8, kSectionRva);
+  PutLe32(headers, kOptionalAt + 112 + 2 * 8 + 4, 0x200);
+  std::memcpy(&headers[kSectionTableAt], ".rsrc", 5);
+  PutLe32(headers, kSectionTableAt + 8, 0x200);
+  PutLe32(headers, kSectionTableAt + 12, kSectionRva);
+  PutLe32(headers, kSectionTableAt + 16, 0x200);
+  PutLe32(headers, kSectionTableAt + 20, sectionAt);
+  return headers;
+}
+
+Bytes SmallModule() {
+  Bytes module = Headers(kSectionAt);
+  Bytes section = ResourceSection();
+  module.insert(module.end(), section.begin(), section.end());
+  return module;
+}
+
+bool CountName(const ResourceName&, void* context) {
+  ++*static_cast<int*>(context);
+  return true;
+}
+
+// What our reader makes of the module: -1 when it does not open, else the
+// number of groups enumerated (-1 when the enumeration fails) and whether
+// group 1 and its icon load as they should.
+struct Outcome {
+  int groups = -1;
+  bool groupLoads = false;
+  bool iconLoads = false;
+};
+
+Outcome ReadModule() {
+  Outcome outcome;
+  ModuleHandle module = OpenModuleFile(kModulePath);
+  if (!module) return outcome;
+  int groups = 0;
+  if (module->EnumerateNames(ResourceType::kGroupIcon, CountName, &groups)) outcome.groups = groups;
+  std::span<const uint8_t> bytes;
+  outcome.groupLoads =
+      module->LoadResourceBytes(ResourceType::kGroupIcon, ResourceName::FromId(1), &bytes) &&
+      bytes.size() == 20;
+  outcome.iconLoads =
+      module->LoadResourceBytes(ResourceType::kIcon, ResourceName::FromId(1), &bytes) &&
+      bytes.size() == IconImage().size() &&
+      std::equal(bytes.begin(), bytes.end(), IconImage().begin());
+  return outcome;
+}
+
+TEST(ModuleFile, WellFormedModuleReadsWithBoundedReads) {
+  MemoryPlatform memory(SmallModule());
+  const Outcome outcome = ReadModule();
+  EXPECT_EQ(outcome.groups, 2);
+  EXPECT_TRUE(outcome.groupLoads);
+  EXPECT_TRUE(outcome.iconLoads);
+  EXPECT_LE(memory.largestRead(), IconImage().size());
+  ModuleHandle module = OpenModuleFile(kModulePath);
+  ASSERT_TRUE(module);
+  std::span<const uint8_t> bytes;
+  EXPECT_TRUE(
+      module->LoadResourceBytes(ResourceType::kGroupIcon, ResourceName::FromText("grp"), &bytes));
+}
+
+// Each patch breaks the resource section in one way; the lookups that pass
+// through the broken part fail, the others still work, and nothing reads
+// more than the section holds.
+TEST(ModuleFile, BrokenDirectoriesFailTheLookupsThroughThem) {
+  const struct {
+    const char* what;
+    uint32_t at;
+    uint32_t value;
+    bool wide;
+    Outcome expected;
+  } cases[] = {
+      {"type directory loops to the root",
+       kRoot + 16 + 8 + 4,
+       kSubdirectory | kRoot,
+       true,
+       {-1, false, true}},
+      {"language directory loops to the names",
+       kGroupNames + 16 + 8 + 4,
+       kSubdirectory | kGroupNames,
+       true,
+       {2, false, true}},
+      {"language directory overlaps the names",
+       kGroupNames + 16 + 8 + 4,
+       kSubdirectory | (kGroupNames + 8),
+       true,
+       {2, false, true}},
+      {"a fourth level of directories",
+       kIconLanguages + 16 + 4,
+       kSubdirectory | kGroupLanguages,
+       true,
+       {2, true, false}},
+      {"data entry where a directory belongs",
+       kRoot + 16 + 8 + 4,
+       kGroupData,
+       true,
+       {-1, false, true}},
+      {"root says 65535 entries", kRoot + 14, 0xFFFF, false, {-1, false, false}},
+      {"names say 65535 entries", kGroupNames + 14, 0xFFFF, false, {-1, false, true}},
+      {"name string outside the section",
+       kGroupNames + 16,
+       0x80000000 | 0x7FFFFFF0,
+       true,
+       {-1, true, true}},
+      {"name string longer than the section", kGroupNameText, 0xFFFF, false, {-1, true, true}},
+      {"subdirectory outside the section",
+       kIconNames + 16 + 4,
+       kSubdirectory | 0x7FFFFFF0,
+       true,
+       {2, true, false}},
+      {"data entry outside the section",
+       kIconLanguages + 16 + 4,
+       0x7FFFFFF0,
+       true,
+       {2, true, false}},
+      {"data address past the file", kIconData, 0xFFFFFFF0, true, {2, true, false}},
+      {"data address outside every section", kIconData, 0x100, true, {2, true, false}},
+      {"data size past the section", kIconData + 4, 0xFFFFFF00, true, {2, true, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes module = SmallModule();
+    if (c.wide) {
+      PutLe32(module, kSectionAt + c.at, c.value);
+    } else {
+      PutLe16(module, kSectionAt + c.at, static_cast<uint16_t>(c.value));
+    }
+    MemoryPlatform memory(module);
+    const Outcome outcome = ReadModule();
+    EXPECT_EQ(outcome.groups, c.expected.groups);
+    EXPECT_EQ(outcome.groupLoads, c.expected.groupLoads);
+    EXPECT_EQ(outcome.iconLoads, c.expected.iconLoads);
+    EXPECT_LE(memory.largestRead(), 0x200U);
+  }
+}
+
+TEST(ModuleFile, BrokenHeadersDoNotOpen) {
+  const struct {
+    const char* what;
+    uint32_t at;
+    uint32_t value;
+  } cases[] = {
+      {"no MZ", 0, 0x5A4E},
+      {"new header past the end", 0x3C, 0xFFFFFFF0},
+      {"no PE signature", kPeAt, 0x00004550 + 1},
+      {"unknown optional header", kOptionalAt, 0x30B},
+      {"section table past the end", kPeAt + 4, 0xFFFF0000 | 0xAA64},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes module = SmallModule();
+    PutLe32(module, c.at, c.value);
+    MemoryPlatform memory(module);
+    EXPECT_FALSE(OpenModuleFile(kModulePath));
+    EXPECT_LE(memory.largestRead(), 0xFFFFU * 40U);
+  }
+}
+
+TEST(ModuleFile, ModuleWithoutResourceDirectoryHasNoNames) {
+  Bytes module = SmallModule();
+  PutLe32(module, kOptionalAt + 112 + 2 * 8, 0);
+  MemoryPlatform memory(module);
+  const Outcome outcome = ReadModule();
+  EXPECT_EQ(outcome.groups, -1);
+  EXPECT_FALSE(outcome.groupLoads);
+  EXPECT_FALSE(outcome.iconLoads);
+}
+
+// Cut anywhere, the module either does not open or fails the lookups that
+// need the missing bytes; it never reads past its end.
+TEST(ModuleFile, TruncatedModuleFailsWhereBytesAreMissing) {
+  const Bytes whole = SmallModule();
+  for (size_t length = 0; length < whole.size(); ++length) {
+    SCOPED_TRACE(length);
+    MemoryPlatform memory(Bytes(whole.begin(), whole.begin() + static_cast<long>(length)));
+    const Outcome outcome = ReadModule();
+    EXPECT_EQ(outcome.iconLoads, length >= kSectionAt + kIconBytes + IconImage().size());
+    if (length < kSectionAt + kGroupNames) {
+      EXPECT_EQ(outcome.groups, -1);
+    }
+    EXPECT_LE(memory.bytesRead(), 4 * whole.size());
+  }
+}
+
+// A gigabyte of module around one small icon: only the headers, the
+// directory and the resources are read.
+TEST(ModuleFile, CostFollowsTheDirectoryNotTheModuleSize) {
+  constexpr uint64_t kGigabyte = 1ULL << 30;
+  const auto sectionAt = static_cast<uint32_t>(kGigabyte - 0x1000);
+  MemoryPlatform huge(SparseBytes{Headers(sectionAt), ResourceSection(), sectionAt, kGigabyte});
+  const Outcome outcome = ReadModule();
+  EXPECT_EQ(outcome.groups, 2);
+  EXPECT_TRUE(outcome.groupLoads);
+  EXPECT_TRUE(outcome.iconLoads);
+  EXPECT_LE(huge.largestRead(), IconImage().size());
+  EXPECT_LT(huge.bytesRead(), 4096U);
+}
+
+// Random damage to a real module never crashes, hangs or reads without
+// bound.
+TEST(ModuleFile, RandomDamageIsSurvived) {
+  const Bytes whole = SmallModule();
+  std::mt19937 random(20261211);
+  for (int round = 0; round < 3000; ++round) {
+    Bytes damaged = whole;
+    const int flips = 1 + static_cast<int>(random() % 8);
+    for (int i = 0; i < flips; ++i) {
+      damaged[kPeAt + random() % (damaged.size() - kPeAt)] = static_cast<uint8_t>(random());
+    }
+    MemoryPlatform memory(std::move(damaged));
+    ReadModule();
+    ASSERT_LE(memory.largestRead(), 0xFFFFU * 40U) << round;
+  }
+}
+
+// The NE icon library, byte by byte as in the fixtures: resource table
+// right behind the header, two groups.
+Bytes NeLibrary() {
+  Bytes module(0x40 + 0x40, 0);
+  module[0] = 'M';
+  module[1] = 'Z';
+  PutLe32(module, 0x3C, 0x40);
+  module[0x40] = 'N';
+  module[0x41] = 'E';
+  const uint32_t table = 0x40;  // relative to the NE header
+  const Bytes& image = IconImage();
+  Bytes resources;
+  auto put16 = [&](uint16_t v) {
+    resources.push_back(static_cast<uint8_t>(v)), resources.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  put16(0);  // alignment shift
+  put16(0x8003);
+  put16(1);
+  put16(0), put16(0);
+  put16(0x200), put16(static_cast<uint16_t>(image.size())), put16(0), put16(0x8001), put16(0),
+      put16(0);
+  put16(0x800E);
+  put16(2);
+  put16(0), put16(0);
+  put16(0x180), put16(20), put16(0), put16(0x8005), put16(0), put16(0);
+  put16(0x180), put16(20), put16(0), put16(56), put16(0), put16(0);
+  put16(0);
+  resources.push_back(3);
+  resources.insert(resources.end(), {'G', 'R', 'P'});
+  PutLe16(module, 0x40 + 0x24, table);
+  PutLe16(module, 0x40 + 0x26, static_cast<uint16_t>(table + resources.size()));
+  module.insert(module.end(), resources.begin(), resources.end());
+  module.resize(0x180, 0);
+  Bytes group(20, 0);
+  PutLe16(group, 2, 1);
+  PutLe16(group, 4, 1);
+  PutLe16(group, 6 + 12, 1);
+  module.insert(module.end(), group.begin(), group.end());
+  module.resize(0x200, 0);
+  module.insert(module.end(), image.begin(), image.end());
+  return module;
+}
+
+TEST(ModuleFile, NeLibraryReadsAndSurvivesDamage) {
+  {
+    MemoryPlatform memory(NeLibrary());
+    const Outcome outcome = ReadModule();
+    EXPECT_EQ(outcome.groups, 2);
+    EXPECT_FALSE(outcome.groupLoads);  // its groups are GRP and 5
+    EXPECT_TRUE(outcome.iconLoads);
+    ModuleHandle module = OpenNeModuleFile(kModulePath);
+    ASSERT_TRUE(module);
+    std::span<const uint8_t> bytes;
+    EXPECT_TRUE(
+        module->LoadResourceBytes(ResourceType::kGroupIcon, ResourceName::FromText("grp"), &bytes));
+    EXPECT_EQ(bytes.size(), 20U);
+  }
+  {
+    MemoryPlatform memory(SmallModule());
+    EXPECT_FALSE(OpenNeModuleFile(kModulePath)) << "a PE module is not an NE module";
+  }
+  // Offsets in the file: the resource table starts at 0x80 with the shift;
+  // the icon type's record follows, then the group type's two records.
+  constexpr uint32_t kTable = 0x80;
+  constexpr uint32_t kIconRecord = kTable + 2 + 8;
+  constexpr uint32_t kGroupRecords = kIconRecord + 12 + 8;
+  const struct {
+    const char* what;
+    uint32_t at;
+    uint16_t value;
+    int groups;
+    bool iconLoads;
+  } cases[] = {
+      {"type count past the table", kTable + 2 + 2, 0xFFFF, -1, false},
+      {"name offset past the table", kGroupRecords + 12 + 6, 0x7FF0, -1, true},
+      {"name longer than the table", kTable + 56, 0xFF, -1, true},
+      {"data past the file", kIconRecord, 0xFFFF, 2, false},
+      {"length past the file", kIconRecord + 2, 0xFFFF, 2, false},
+      {"alignment shift of 40", kTable, 40, 2, false},
+      {"type list without its end", kGroupRecords + 24, 0x8010, 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes module = NeLibrary();
+    PutLe16(module, c.at, c.value);
+    MemoryPlatform memory(module);
+    const Outcome outcome = ReadModule();
+    EXPECT_EQ(outcome.groups, c.groups);
+    EXPECT_EQ(outcome.iconLoads, c.iconLoads);
+    EXPECT_LE(memory.largestRead(), 0x10000U);
+  }
+}
+
+}  // namespace
+}  // namespace tesvarov::platform::modulefile
