@@ -74,6 +74,10 @@ class Platform {
 
   // CreateFileA(GENERIC_READ, share 0, OPEN_EXISTING). Null on failure.
   virtual FileHandle OpenForReading(const char* path) = 0;
+  // The same with FILE_SHARE_READ, as the loader opens a module as data: a
+  // module may be open twice at once (the extraction counts its groups while
+  // the group reader opens it again), while writers are still kept out.
+  virtual FileHandle OpenForSharedReading(const char* path) { return OpenForReading(path); }
   // CreateFileA(GENERIC_WRITE, share 0, CREATE_NEW): fails when the file
   // exists. Writers create their temporary file with it.
   virtual FileHandle CreateNewForWriting(const char* path) = 0;

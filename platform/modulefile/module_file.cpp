@@ -14,7 +14,7 @@ constexpr uint32_t kNewHeaderOffsetAt = 0x3C;
 // Opens the file and reads the DOS header, which says where the newer
 // header is; both formats begin with "MZ".
 bool OpenDosModule(const char* path, FileHandle* file, uint64_t* size, uint32_t* newHeader) {
-  *file = CurrentPlatform().OpenForReading(path);
+  *file = CurrentPlatform().OpenForSharedReading(path);
   if (!*file || !(*file)->Size(size)) return false;
   uint8_t dos[kDosHeaderSize];
   uint32_t done = 0;

@@ -21,8 +21,8 @@ thread_local int lastError = 0;
 // only processes that ask for them: a program that opens the file without
 // flock (cat, an editor) is not stopped, and neither is a lock on NFS
 // servers that ignore flock.
-bool LockExclusively(int fd) {
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+bool Lock(int fd, int kind) {
+  if (flock(fd, kind | LOCK_NB) == 0) return true;
   RememberError(errno == EWOULDBLOCK ? EBUSY : errno);
   return false;
 }
@@ -105,12 +105,12 @@ class PosixFile final : public File {
   int fd_;
 };
 
-FileHandle Adopt(int fd) {
+FileHandle Adopt(int fd, int lockKind = LOCK_EX) {
   if (fd < 0) {
     RememberError(errno);
     return nullptr;
   }
-  if (!LockExclusively(fd)) {
+  if (!Lock(fd, lockKind)) {
     close(fd);
     return nullptr;
   }
@@ -128,7 +128,8 @@ void RememberError(int error) { lastError = error; }
 
 std::string LastErrorText() { return std::strerror(lastError); }
 
-FileHandle OpenFileForReading(const char* path) {
+namespace {
+FileHandle OpenExistingForReading(const char* path, int lockKind) {
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
     struct stat status {};
@@ -138,7 +139,14 @@ FileHandle OpenFileForReading(const char* path) {
       return nullptr;
     }
   }
-  return Adopt(fd);
+  return Adopt(fd, lockKind);
+}
+}  // namespace
+
+FileHandle OpenFileForReading(const char* path) { return OpenExistingForReading(path, LOCK_EX); }
+
+FileHandle OpenFileForSharedReading(const char* path) {
+  return OpenExistingForReading(path, LOCK_SH);
 }
 
 FileHandle CreateNewFileForWriting(const char* path) {

@@ -7,6 +7,9 @@
 namespace tesvarov::platform::posix {
 
 FileHandle OpenFileForReading(const char* path);
+// Takes a shared lock: other shared readers may come in, exclusive holders
+// may not.
+FileHandle OpenFileForSharedReading(const char* path);
 FileHandle CreateNewFileForWriting(const char* path);
 bool ReplaceFile(const char* from, const char* to);
 bool RemoveFile(const char* path);

@@ -12,6 +12,9 @@ namespace {
 class PosixPlatform final : public Platform {
  public:
   FileHandle OpenForReading(const char* path) override { return posix::OpenFileForReading(path); }
+  FileHandle OpenForSharedReading(const char* path) override {
+    return posix::OpenFileForSharedReading(path);
+  }
   FileHandle CreateNewForWriting(const char* path) override {
     return posix::CreateNewFileForWriting(path);
   }

@@ -6,6 +6,7 @@
 namespace tesvarov::platform::win32 {
 
 FileHandle OpenFileForReading(const char* path);
+FileHandle OpenFileForSharedReading(const char* path);
 FileHandle CreateNewFileForWriting(const char* path);
 bool ReplaceFile(const char* from, const char* to);
 bool RemoveFile(const char* path);

@@ -14,6 +14,9 @@ namespace {
 class Win32Platform final : public Platform {
  public:
   FileHandle OpenForReading(const char* path) override { return win32::OpenFileForReading(path); }
+  FileHandle OpenForSharedReading(const char* path) override {
+    return win32::OpenFileForSharedReading(path);
+  }
   FileHandle CreateNewForWriting(const char* path) override {
     return win32::CreateNewFileForWriting(path);
   }

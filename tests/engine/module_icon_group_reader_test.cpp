@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/test_paths.h"
 
@@ -159,6 +160,19 @@ TEST(ModuleIconGroupReaderOtherFormats, NeLibraryGroupsAreRead) {
     ExpectImages(*set, c.images);
   }
   EXPECT_FALSE(Read("library.icl", ResourceName::FromId(3)));
+}
+
+// The extraction keeps the module open from counting its groups until the
+// group is read, and the reader opens it once more meanwhile.
+TEST(ModuleIconGroupReaderOtherFormats, ReadsWhileTheModuleIsOpenElsewhere) {
+  for (const char* module : {"one-group-x64.dll", "library.icl"}) {
+    platform::ModuleHandle open =
+        platform::CurrentPlatform().OpenModuleAsData(Fixture(module).c_str());
+    ASSERT_TRUE(open) << module;
+    const ResourceName name =
+        std::string(module) == "library.icl" ? ResourceName::FromId(2) : ResourceName::FromId(1);
+    EXPECT_TRUE(Read(module, name)) << module;
+  }
 }
 
 TEST(ModuleIconGroupReaderOtherFormats, FilesThatAreNoModulesYieldNoSet) {

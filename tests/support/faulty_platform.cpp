@@ -49,6 +49,13 @@ platform::FileHandle FaultyPlatform::OpenForReading(const char* path) {
   return std::make_unique<FaultyFile>(std::move(file), *this);
 }
 
+platform::FileHandle FaultyPlatform::OpenForSharedReading(const char* path) {
+  ++opens_;
+  platform::FileHandle file = real_.OpenForSharedReading(path);
+  if (!file) return nullptr;
+  return std::make_unique<FaultyFile>(std::move(file), *this);
+}
+
 platform::FileHandle FaultyPlatform::CreateNewForWriting(const char* path) {
   if (failCreate_) return nullptr;
   platform::FileHandle file = real_.CreateNewForWriting(path);

@@ -24,6 +24,7 @@ class FaultyPlatform : public platform::Platform {
   int opens() const { return opens_; }
 
   platform::FileHandle OpenForReading(const char* path) override;
+  platform::FileHandle OpenForSharedReading(const char* path) override;
   platform::FileHandle CreateNewForWriting(const char* path) override;
   bool ReplaceFile(const char* from, const char* to) override;
   bool RemoveFile(const char* path) override;
