@@ -1,0 +1,129 @@
+#include "iconengine/bmp_file_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/support/faulty_platform.h"
+#include "tests/support/icon_bytes.h"
+#include "tests/support/test_paths.h"
+
+namespace tesvarov::iconengine {
+namespace {
+
+using testing::Bytes;
+using testing::JoinPath;
+
+void Fill(IconImage& image, const Bytes& bytes) {
+  ASSERT_TRUE(image.bits.Allocate(static_cast<uint32_t>(bytes.size())));
+  std::memcpy(image.bits.data(), bytes.data(), bytes.size());
+  image.byteCount = static_cast<uint32_t>(bytes.size());
+  SetupIconImage(&image);
+}
+
+Bytes BytesOf(const IconImage& image) {
+  return Bytes(image.bits.data(), image.bits.data() + image.byteCount);
+}
+
+TEST(WriteBmpFile, FileHeaderAndSizesByShape) {
+  struct Case {
+    testing::DibShape shape;
+    uint32_t offBits;
+    uint32_t pixelBytes;
+    uint32_t fileSize;
+  };
+  const Case cases[] = {
+      {{32, 32, 4}, 118, 512, 630},
+      {{48, 48, 32}, 54, 9216, 9270},
+      {{16, 16, 1}, 62, 64, 126},
+      // A larger header (BITMAPV4HEADER) moves the pixels: bfOffBits follows it.
+      {{32, 32, 4, 1, 0, 0, 108}, 186, 512, 698},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.shape.width << "x" << c.shape.height << " "
+                                      << c.shape.bitCount << " bpp, biSize " << c.shape.headerSize);
+    const Bytes source = testing::MakeDibImage(c.shape, 3);
+    IconImage image;
+    Fill(image, source);
+    const std::string path = JoinPath(testing::ScratchDir(), "out.bmp");
+    ASSERT_EQ(WriteBmpFile(path.c_str(), image), 1);
+
+    const Bytes bmp = testing::ReadFileBytes(path);
+    ASSERT_EQ(bmp.size(), c.fileSize);
+    EXPECT_EQ(testing::Le16At(bmp, 0), 0x4D42);
+    EXPECT_EQ(testing::Le32At(bmp, 2), c.fileSize);
+    EXPECT_EQ(testing::Le32At(bmp, 6), 0U);
+    EXPECT_EQ(testing::Le32At(bmp, 10), c.offBits);
+    EXPECT_EQ(static_cast<int32_t>(testing::Le32At(bmp, 14 + 8)), c.shape.height);
+    // Every other header byte, the colour table and the XOR rows as the image holds them.
+    Bytes expected = source;
+    testing::PutLe32(expected, 8, static_cast<uint32_t>(c.shape.height));
+    EXPECT_TRUE(std::equal(bmp.begin() + 14, bmp.end(), expected.begin()));
+    const uint32_t xorStart = c.offBits - 14;
+    EXPECT_TRUE(std::equal(bmp.begin() + c.offBits, bmp.end(), source.begin() + xorStart));
+    EXPECT_EQ(bmp.size() - c.offBits, c.pixelBytes);
+    EXPECT_EQ(BytesOf(image), source) << "the image was changed";
+  }
+}
+
+TEST(WriteBmpFile, ReplacesALongerExistingFile) {
+  const std::string path = JoinPath(testing::ScratchDir(), "old.bmp");
+  testing::WriteFileBytes(path, Bytes(20000, 0xAB));
+  IconImage image;
+  Fill(image, testing::MakeDibImage({16, 16, 1}));
+  ASSERT_EQ(WriteBmpFile(path.c_str(), image), 1);
+  EXPECT_EQ(testing::ReadFileBytes(path).size(), 126U);
+}
+
+// Images that do not hold what their header describes are not written, and
+// a failing write leaves the previous file and no temporary file behind.
+TEST(WriteBmpFile, RefusedOrFailedWritesLeaveThePreviousFile) {
+  struct Case {
+    const char* label;
+    Bytes image;
+    uint64_t writeBudget;
+  };
+  Bytes cut = testing::MakeDibImage({32, 32, 4});
+  cut.resize(104 + 511);  // one byte short of the XOR rows
+  Bytes tiny = testing::MakeDibImage({32, 32, 4});
+  tiny.resize(30);
+  Bytes coreHeader = testing::MakeDibImage({32, 32, 4, 1, 0, 0, 12});
+  Bytes topDown = testing::MakeDibImage({16, 16, 8});
+  testing::PutLe32(topDown, 8, static_cast<uint32_t>(-32));
+  const Case cases[] = {
+      {"XOR rows cut short", cut, UINT64_MAX},
+      {"fewer bytes than a header", tiny, UINT64_MAX},
+      {"a 12-byte header", coreHeader, UINT64_MAX},
+      {"negative height", topDown, UINT64_MAX},
+      {"PNG-compressed", testing::MakePngLikeImage(256, 256, 8, 6), UINT64_MAX},
+      {"disk full in the file header", testing::MakeDibImage({32, 32, 4}), 10},
+      {"disk full in the pixels", testing::MakeDibImage({32, 32, 4}), 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string folder = testing::ScratchDir();
+    const std::string path = JoinPath(folder, "kept.bmp");
+    const Bytes previous = {'p', 'r', 'e', 'v'};
+    testing::WriteFileBytes(path, previous);
+    testing::FaultyPlatform faulty;
+    faulty.FailWritesAfter(c.writeBudget);
+    IconImage image;
+    Fill(image, c.image);
+    EXPECT_FALSE(IsWritableAsBitmap(image) && c.writeBudget == UINT64_MAX);
+    EXPECT_EQ(WriteBmpFile(path.c_str(), image), 0);
+    EXPECT_EQ(testing::ReadFileBytes(path), previous);
+    EXPECT_EQ(testing::FolderEntries(folder), std::vector<std::string>{"kept.bmp"});
+    EXPECT_EQ(BytesOf(image), c.image);
+  }
+}
+
+TEST(WriteBmpFile, TargetThatCannotBeCreatedFails) {
+  IconImage image;
+  Fill(image, testing::MakeDibImage({16, 16, 1}));
+  const std::string path = JoinPath(JoinPath(testing::ScratchDir(), "missing"), "out.bmp");
+  EXPECT_EQ(WriteBmpFile(path.c_str(), image), 0);
+  EXPECT_FALSE(testing::FileExists(path));
+}
+
+}  // namespace
+}  // namespace tesvarov::iconengine

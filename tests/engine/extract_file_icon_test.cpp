@@ -1,0 +1,275 @@
+#include "iconengine/extract_file_icon.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <ostream>
+
+#include "iconengine/ico_file_reader.h"
+#include "tests/support/clipboard_recorder.h"
+#include "tests/support/icon_bytes.h"
+#include "tests/support/test_paths.h"
+
+namespace tesvarov::iconengine {
+namespace {
+
+using testing::Bytes;
+using testing::FixturePath;
+using testing::JoinPath;
+using Failure = ExtractionFailure;
+
+enum class Effect { kNothing, kIcoFile, kBmpFile, kClipboard };
+
+// A source is a fixture, copied under `name` into the scratch folder when a
+// name is given; "bytes:" sources are written there from `sourceBytes`.
+struct Case {
+  const char* label;
+  const char* fixture;  // under fixtures/, or "" for the bytes below
+  const char* name;     // the source's name in the scratch folder, or ""
+  std::optional<int32_t> mode;
+  std::optional<const char*> target;  // a name in the scratch folder
+  std::optional<int32_t> group;
+  int32_t result;
+  Effect effect;
+  uint32_t images;         // in the written .ico file
+  const char* firstImage;  // fixture holding the first image's bytes, "" for the .ico source's
+  Failure failure;
+};
+
+Bytes NotAnIcon() { return Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'c', 'o', 'n'}; }
+
+const Case kCases[] = {
+    // Mode 0 without a target opens nothing.
+    {"EmptyTarget", "ico/rgba32.ico", "", 0, "", 1, 0, Effect::kNothing, 0, "", Failure::kNoTarget},
+    {"OmittedTarget", "ico/rgba32.ico", "", 0, std::nullopt, std::nullopt, 0, Effect::kNothing, 0,
+     "", Failure::kNoTarget},
+    // The kind of a path: its last three letters, lower-cased, no dot looked for.
+    {"JpegSourceIsNoKind", "ico/rgba32.ico", "b.jpeg", 0, "out.ico", 1, 0, Effect::kNothing, 0, "",
+     Failure::kUnknownSourceKind},
+    {"TwoLetterSource", "ico/rgba32.ico", "co", 0, "out.ico", 1, 0, Effect::kNothing, 0, "",
+     Failure::kUnknownSourceKind},
+    {"UpperCaseIco", "ico/rgba32.ico", "App.ICO", 0, "out.ico", 1, 1, Effect::kIcoFile, 3, "",
+     Failure::kNone},
+    {"IcoWithoutDot", "ico/palette4.ico", "Appico", 0, "out.ico", 1, 1, Effect::kIcoFile, 1, "",
+     Failure::kNone},
+    {"MixedCaseExe", "module/one-group-x64.exe", "Tool.Exe", 0, "out.ico", 1, 1, Effect::kIcoFile,
+     3, "module/images/a.bin", Failure::kNone},
+    {"ExeWithoutDot", "module/one-group-x64.exe", "toolexe", 0, "out.ico", 1, 1, Effect::kIcoFile,
+     3, "module/images/a.bin", Failure::kNone},
+    // .ico sources: one group, counted even when the file cannot be read.
+    {"IcoToIco", "ico/modern-im.ico", "", 0, "out.ico", 1, 1, Effect::kIcoFile, 3, "",
+     Failure::kNone},
+    {"IcoGroupZeroMeansOne", "ico/rgba32.ico", "", 0, "out.ico", 0, 1, Effect::kIcoFile, 3, "",
+     Failure::kNone},
+    {"IcoGroupMinusThreeMeansOne", "ico/rgba32.ico", "", 0, "out.ico", -3, 1, Effect::kIcoFile, 3,
+     "", Failure::kNone},
+    {"IcoGroupTwo", "ico/rgba32.ico", "", 0, "out.ico", 2, 0, Effect::kNothing, 0, "",
+     Failure::kNoSuchGroup},
+    {"MissingIco", "", "missing.ico", 0, "out.ico", 1, 1, Effect::kNothing, 0, "",
+     Failure::kCannotOpenSource},
+    {"IcoThatIsNoIcon", "", "text.ico", 0, "out.ico", 1, 1, Effect::kNothing, 0, "",
+     Failure::kNotAnIconFile},
+    {"IcoCountZero", "", "empty.ico", 0, "out.ico", 1, 1, Effect::kIcoFile, 0, "", Failure::kNone},
+    {"IcoToBmp", "ico/palette4.ico", "", 0, "out.BMP", 1, 1, Effect::kBmpFile, 0, "",
+     Failure::kNone},
+    {"IcoToPng", "ico/rgba32.ico", "", 0, "out.png", 1, 1, Effect::kNothing, 0, "",
+     Failure::kUnknownTargetKind},
+    {"IcoPngFirstToBmp", "ico/modern-im.ico", "", 0, "out.bmp", 1, 1, Effect::kNothing, 0, "",
+     Failure::kNotWritableAsBmp},
+    {"IcoIntoMissingFolder", "ico/rgba32.ico", "", 0, "no-such-folder/out.ico", 1, 1,
+     Effect::kNothing, 0, "", Failure::kWriteFailed},
+    {"IcoCountZeroToBmp", "", "empty.ico", 0, "out.bmp", 1, 1, Effect::kNothing, 0, "",
+     Failure::kNoImages},
+    // Modules: the result is the number of icon groups whenever the group exists.
+    {"ModuleThirdOfThree", "module/three-groups-x64.dll", "", 0, "out.ico", 3, 3, Effect::kIcoFile,
+     1, "module/images/b.bin", Failure::kNone},
+    {"ModuleFirstOfThree", "module/three-groups-x64.dll", "", 0, "out.ico", 1, 3, Effect::kIcoFile,
+     1, "module/images/c.bin", Failure::kNone},
+    {"ModuleFourthOfThree", "module/three-groups-x64.dll", "", 0, "out.ico", 4, 0, Effect::kNothing,
+     0, "", Failure::kNoSuchGroup},
+    {"X86ModuleToBmp", "module/three-groups-x86.dll", "", 0, "out.bmp", 2, 3, Effect::kBmpFile, 0,
+     "module/images/a.bin", Failure::kNone},
+    {"NeIconLibrary", "module/library.icl", "", 0, "out.ico", 1, 3, Effect::kIcoFile, 2,
+     "module/images/a.bin", Failure::kNone},
+    {"ModuleWithoutIconGroups", "module/no-icon-x64.dll", "", 0, "out.ico", 1, 0, Effect::kNothing,
+     0, "", Failure::kNoIconGroups},
+    {"TextFileAsModule", "", "text.dll", 0, "out.ico", 1, 0, Effect::kNothing, 0, "",
+     Failure::kNotAModule},
+    {"MissingModule", "", "missing.exe", 0, "out.ico", 1, 0, Effect::kNothing, 0, "",
+     Failure::kCannotOpenSource},
+    {"ModuleGroupCannotBeRead", "module/missing-icon-x64.dll", "", 0, "out.ico", 1, 1,
+     Effect::kNothing, 0, "", Failure::kCannotReadGroup},
+    {"ModuleEmptyGroupToIco", "module/empty-group-x64.dll", "", 0, "out.ico", 1, 1,
+     Effect::kIcoFile, 0, "", Failure::kNone},
+    {"ModuleEmptyGroupToBmp", "module/empty-group-x64.dll", "", 0, "out.bmp", 1, 1,
+     Effect::kNothing, 0, "", Failure::kNoImages},
+    {"ModuleToUnknownTarget", "module/three-groups-x64.dll", "", 0, "out.txt", 2, 3,
+     Effect::kNothing, 0, "", Failure::kUnknownTargetKind},
+    // Mode 1 and every mode but 0 fill the clipboard with the first image.
+    {"ModeOneIco", "ico/rgba32.ico", "", 1, "ignored.ico", 1, 1, Effect::kClipboard, 0, "",
+     Failure::kNone},
+    {"ModeFive", "module/one-group-x64.dll", "", 5, "", 1, 1, Effect::kClipboard, 0,
+     "module/images/a.bin", Failure::kNone},
+    {"ModeMinusOne", "module/three-groups-x64.dll", "", -1, "", 2, 3, Effect::kClipboard, 0,
+     "module/images/a.bin", Failure::kNone},
+    {"OmittedMode", "ico/palette4.ico", "", std::nullopt, std::nullopt, std::nullopt, 1,
+     Effect::kClipboard, 0, "", Failure::kNone},
+    {"ModeOneGroupBeyond", "module/three-groups-x64.dll", "", 1, "", 4, 0, Effect::kNothing, 0, "",
+     Failure::kNoSuchGroup},
+    {"ModeOnePngFirst", "module/png-group-x64.dll", "", 1, "", 1, 1, Effect::kNothing, 0, "",
+     Failure::kNotWritableAsBmp},
+    {"ModeOneEmptyGroup", "module/empty-group-x64.dll", "", 1, "", 1, 1, Effect::kNothing, 0, "",
+     Failure::kNoImages},
+    {"ModeOneUnreadableIco", "", "text.ico", 1, "", 1, 1, Effect::kNothing, 0, "",
+     Failure::kNotAnIconFile},
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.label; }
+
+class ExtractFileIconTable : public ::testing::TestWithParam<Case> {};
+
+// The source in the scratch folder, or the fixture itself.
+std::string PlaceSource(const Case& c, const std::string& folder) {
+  const std::string name = c.name;
+  if (c.fixture[0] == '\0') {
+    const std::string path = JoinPath(folder, name);
+    if (name == "text.ico" || name == "text.dll") testing::WriteFileBytes(path, NotAnIcon());
+    if (name == "empty.ico") testing::WriteFileBytes(path, {0, 0, 1, 0, 0, 0});
+    return path;
+  }
+  if (name.empty()) return FixturePath(c.fixture);
+  const std::string path = JoinPath(folder, name);
+  testing::WriteFileBytes(path, testing::ReadFileBytes(FixturePath(c.fixture)));
+  return path;
+}
+
+int32_t Call(const Case& c, const std::string& source, const std::string& target,
+             ExtractionReport* report) {
+  if (!c.mode) return ExtractFileIcon(source.c_str());
+  if (!c.target) return ExtractFileIcon(source.c_str(), *c.mode);
+  if (!c.group) return ExtractFileIcon(source.c_str(), *c.mode, target.c_str());
+  return ExtractFileIcon(source.c_str(), *c.mode, target.c_str(), *c.group, report);
+}
+
+Bytes ExpectedFirstImage(const Case& c, const std::string& source) {
+  if (c.firstImage[0] != '\0') return testing::ReadFileBytes(FixturePath(c.firstImage));
+  IconImageSetPtr set = ReadIcoFile(source.c_str());
+  if (!set || set->imageCount == 0) return {};
+  const IconImage& first = set->images[0];
+  return Bytes(first.bits.data(), first.bits.data() + first.byteCount);
+}
+
+Bytes WithHalvedHeight(Bytes image) {
+  testing::PutLe32(image, 8,
+                   static_cast<uint32_t>(static_cast<int32_t>(testing::Le32At(image, 8)) / 2));
+  return image;
+}
+
+TEST_P(ExtractFileIconTable, ResultAndEffect) {
+  const Case& c = GetParam();
+  const std::string folder = testing::ScratchDir();
+  const std::string source = PlaceSource(c, folder);
+  const std::vector<std::string> before = testing::FolderEntries(folder);
+  const std::string targetName = c.target.value_or("");
+  const std::string target = targetName.empty() ? "" : JoinPath(folder, targetName);
+
+  testing::ClipboardRecorder recorder;
+  ExtractionReport report;
+  EXPECT_EQ(Call(c, source, target, &report), c.result);
+
+  if (c.group) {
+    EXPECT_EQ(report.failure, c.failure);
+    EXPECT_EQ(report.groupCount, c.result);
+    EXPECT_EQ(report.targetWritten, c.effect == Effect::kIcoFile || c.effect == Effect::kBmpFile);
+    EXPECT_EQ(report.clipboardFilled, c.effect == Effect::kClipboard);
+  }
+  if (c.failure == Failure::kNoTarget) {
+    EXPECT_EQ(recorder.opens(), 0) << "the source was opened";
+  }
+
+  std::vector<std::string> expectedEntries = before;
+  if (c.effect == Effect::kIcoFile || c.effect == Effect::kBmpFile) {
+    expectedEntries.push_back(c.target.value());
+    std::sort(expectedEntries.begin(), expectedEntries.end());
+  }
+  EXPECT_EQ(testing::FolderEntries(folder), expectedEntries) << "files left behind";
+
+  if (c.effect == Effect::kClipboard) {
+    EXPECT_EQ(recorder.blocksTaken, 1);
+    EXPECT_EQ(recorder.content, WithHalvedHeight(ExpectedFirstImage(c, source)));
+    EXPECT_FALSE(recorder.isOpen);
+  } else {
+    EXPECT_EQ(recorder.openings, 0) << "the clipboard was touched";
+  }
+
+  if (c.effect == Effect::kIcoFile) {
+    IconImageSetPtr written = ReadIcoFile(target.c_str());
+    ASSERT_TRUE(written);
+    ASSERT_EQ(written->imageCount, c.images);
+    if (c.images > 0) {
+      Bytes first(written->images[0].bits.data(),
+                  written->images[0].bits.data() + written->images[0].byteCount);
+      Bytes expected = ExpectedFirstImage(c, source);
+      if (expected.size() >= 24 && expected[0] != 0x89) testing::PutLe32(expected, 20, 0);
+      EXPECT_EQ(first, expected);
+    }
+  }
+  if (c.effect == Effect::kBmpFile) {
+    const Bytes bmp = testing::ReadFileBytes(target);
+    const Bytes image = WithHalvedHeight(ExpectedFirstImage(c, source));
+    ASSERT_GE(bmp.size(), 54U);
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
+    EXPECT_EQ(testing::Le32At(bmp, 2), bmp.size());
+    // Header, colour table and XOR rows as the image holds them; no AND rows.
+    EXPECT_LT(bmp.size(), 14 + image.size());
+    EXPECT_TRUE(std::equal(bmp.begin() + 14, bmp.end(), image.begin()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExtractFileIconTable, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& tested) {
+                           return std::string(tested.param.label);
+                         });
+
+TEST(ExtractFileIcon, TargetEqualToTheSourceIsRewrittenFromMemory) {
+  const std::string path = JoinPath(testing::ScratchDir(), "same.ico");
+  const Bytes original = testing::ReadFileBytes(FixturePath("ico/rgba32.ico"));
+  testing::WriteFileBytes(path, original);
+  ExtractionReport report;
+  EXPECT_EQ(ExtractFileIcon(path.c_str(), 0, path.c_str(), 1, &report), 1);
+  EXPECT_TRUE(report.targetWritten);
+  IconImageSetPtr before = ReadIcoFile(FixturePath("ico/rgba32.ico").c_str());
+  IconImageSetPtr after = ReadIcoFile(path.c_str());
+  ASSERT_TRUE(before && after);
+  ASSERT_EQ(after->imageCount, before->imageCount);
+  for (uint32_t i = 0; i < after->imageCount; ++i) {
+    ASSERT_EQ(after->images[i].byteCount, before->images[i].byteCount);
+    // biSizeImage apart, the images are those of the original.
+    EXPECT_EQ(0, std::memcmp(after->images[i].bits.data() + 24, before->images[i].bits.data() + 24,
+                             before->images[i].byteCount - 24));
+  }
+}
+
+TEST(ExtractFileIcon, ClipboardFailureLeavesTheResultAndSaysSo) {
+  testing::ClipboardRecorder recorder;
+  recorder.refuseBlock = true;
+  const std::string source = FixturePath("module/three-groups-x64.dll");
+  ExtractionReport report;
+  EXPECT_EQ(ExtractFileIcon(source.c_str(), 1, "", 2, &report), 3);
+  EXPECT_FALSE(report.clipboardFilled);
+  EXPECT_EQ(report.failure, Failure::kClipboardFailed);
+  EXPECT_FALSE(recorder.isOpen);
+}
+
+TEST(ExtractFileIcon, GroupBeyondTellsHowManyThereAre) {
+  const std::string source = FixturePath("module/three-groups-x64.dll");
+  ExtractionReport report;
+  EXPECT_EQ(ExtractFileIcon(source.c_str(), 0, "unused.ico", 7, &report), 0);
+  EXPECT_EQ(report.groupsInSource, 3);
+}
+
+}  // namespace
+}  // namespace tesvarov::iconengine
