@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/icon_bytes.h"
+#include "tests/support/test_paths.h"
 
 namespace tesvarov::platform::modulefile {
 namespace {
@@ -31,8 +33,9 @@ struct SparseBytes {
   uint64_t size = 0;
 
   uint8_t At(uint64_t offset) const {
-    if (offset < head.size()) return head[offset];
-    if (offset >= tailAt && offset - tailAt < tail.size()) return tail[offset - tailAt];
+    if (offset < head.size()) return head[static_cast<size_t>(offset)];
+    if (offset >= tailAt && offset - tailAt < tail.size())
+      return tail[static_cast<size_t>(offset - tailAt)];
     return 0;
   }
 };
@@ -382,23 +385,6 @@ TEST(ModuleFile, CostFollowsTheDirectoryNotTheModuleSize) {
   EXPECT_LT(huge.bytesRead(), 4096U);
 }
 
-// Random damage to a real module never crashes, hangs or reads without
-// bound.
-TEST(ModuleFile, RandomDamageIsSurvived) {
-  const Bytes whole = SmallModule();
-  std::mt19937 random(20261211);
-  for (int round = 0; round < 3000; ++round) {
-    Bytes damaged = whole;
-    const int flips = 1 + static_cast<int>(random() % 8);
-    for (int i = 0; i < flips; ++i) {
-      damaged[kPeAt + random() % (damaged.size() - kPeAt)] = static_cast<uint8_t>(random());
-    }
-    MemoryPlatform memory(std::move(damaged));
-    ReadModule();
-    ASSERT_LE(memory.largestRead(), 0xFFFFU * 40U) << round;
-  }
-}
-
 // The NE icon library, byte by byte as in the fixtures: resource table
 // right behind the header, two groups.
 Bytes NeLibrary() {
@@ -489,6 +475,29 @@ TEST(ModuleFile, NeLibraryReadsAndSurvivesDamage) {
     EXPECT_EQ(outcome.groups, c.groups);
     EXPECT_EQ(outcome.iconLoads, c.iconLoads);
     EXPECT_LE(memory.largestRead(), 0x10000U);
+  }
+}
+
+// Random damage to modules never crashes, hangs or reads without bound:
+// the one above, the NE library below and two modules of the fixtures.
+TEST(ModuleFile, RandomDamageIsSurvived) {
+  const Bytes sources[] = {
+      SmallModule(), NeLibrary(),
+      testing::ReadFileBytes(testing::FixturePath("module/three-groups-x64.dll")),
+      testing::ReadFileBytes(testing::FixturePath("module/library.icl"))};
+  std::mt19937 random(20261211);
+  for (const Bytes& whole : sources) {
+    ASSERT_GT(whole.size(), kPeAt);
+    for (int round = 0; round < 1500; ++round) {
+      Bytes damaged = whole;
+      const int flips = 1 + static_cast<int>(random() % 8);
+      for (int i = 0; i < flips; ++i) {
+        damaged[kPeAt + random() % (damaged.size() - kPeAt)] = static_cast<uint8_t>(random());
+      }
+      MemoryPlatform memory(std::move(damaged));
+      ReadModule();
+      ASSERT_LE(memory.largestRead(), std::max<uint64_t>(whole.size(), 0xFFFFU * 40U)) << round;
+    }
   }
 }
 
