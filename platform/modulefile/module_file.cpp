@@ -34,8 +34,9 @@ ModuleHandle Open(const char* path, bool neOnly) {
   BoundedFile bounded(std::move(file), size);
   uint8_t signature[2];
   if (!bounded.ReadExactlyAt(newHeader, signature, sizeof signature)) return nullptr;
-  if (signature[0] == 'N' && signature[1] == 'E')
+  if (signature[0] == 'N' && signature[1] == 'E') {
     return OpenNeModule(std::move(bounded), newHeader);
+  }
   if (neOnly) return nullptr;
   return OpenPeModule(std::move(bounded), newHeader);
 }

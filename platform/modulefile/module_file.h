@@ -1,7 +1,8 @@
 // Our own reader of modules as data: the resources of PE32 and PE32+ files
 // of any machine type and of 16-bit NE files, read with bounded positioned
 // reads. Nothing of the module runs. Portable: Linux uses it for every
-// module, Windows for the NE modules that its loader refuses.
+// module, Windows for the NE modules that its loader refuses. Text names of
+// PE modules come out as UTF-8, those of NE modules as the bytes stored.
 #pragma once
 
 #include "platform/platform.h"
