@@ -1,0 +1,262 @@
+#include "skin/skinned_control_proc.h"
+
+#include "skin/button_painters.h"
+#include "skin/control_registry.h"
+#include "skin/field_painters.h"
+#include "skin/skinned_control.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+namespace tesvarov::skin {
+
+namespace {
+
+using Painter = void (*)(const SkinnedControl&, HDC);
+
+Painter PainterOf(SkinnedKind kind) {
+  switch (kind) {
+    case SkinnedKind::kPushButton:
+      return PaintPushButton;
+    case SkinnedKind::kCheckBox:
+    case SkinnedKind::kRadioButton:
+      return PaintTickBox;
+    case SkinnedKind::kGroupBox:
+      return PaintGroupBox;
+    case SkinnedKind::kComboBox:
+      return PaintComboBox;
+    case SkinnedKind::kSpin:
+      return PaintSpin;
+    default:
+      return nullptr;
+  }
+}
+
+bool IsButtonKind(SkinnedKind kind) {
+  return kind == SkinnedKind::kPushButton || kind == SkinnedKind::kCheckBox ||
+         kind == SkinnedKind::kRadioButton || kind == SkinnedKind::kGroupBox;
+}
+
+LRESULT PaintThroughPainter(const SkinnedControl& control, Painter painter) {
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(control.window, &paint);
+  if (dc != nullptr) {
+    painter(control, dc);
+    EndPaint(control.window, &paint);
+  }
+  return 0;
+}
+
+void RepaintNow(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void WatchForMouseLeaving(HWND window) {
+  TRACKMOUSEEVENT tracking{};
+  tracking.cbSize = sizeof(tracking);
+  tracking.dwFlags = TME_LEAVE;
+  tracking.hwndTrack = window;
+  TrackMouseEvent(&tracking);
+}
+
+// The Button control draws itself at once, outside WM_PAINT, when its
+// state, focus, text or enabling changes. It draws only while visible, so
+// it is made invisible for the message and then painted by the skin.
+LRESULT CallWithoutOwnDrawing(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool visible = (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+  if (!visible) return DefSubclassProc(window, message, wParam, lParam);
+  DefSubclassProc(window, WM_SETREDRAW, FALSE, 0);
+  const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+  DefSubclassProc(window, WM_SETREDRAW, TRUE, 0);
+  RepaintNow(window);
+  return result;
+}
+
+LRESULT ButtonMessage(SkinnedControl& control, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND window = control.window;
+  switch (message) {
+    case WM_PAINT:
+      return PaintThroughPainter(control, PainterOf(control.kind));
+    case WM_PRINTCLIENT:
+      PainterOf(control.kind)(control, reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_MOUSEMOVE:
+      if (!control.mouseOver) {
+        control.mouseOver = true;
+        WatchForMouseLeaving(window);
+        RepaintNow(window);
+      }
+      break;
+    case WM_MOUSELEAVE:
+      control.mouseOver = false;
+      RepaintNow(window);
+      break;
+    case BM_SETSTYLE: {
+      const LRESULT result = CallWithoutOwnDrawing(window, message, wParam, lParam);
+      control.kind = KindOfWindow(window);
+      return result;
+    }
+    case BM_SETSTATE:
+    case BM_SETCHECK:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+    case WM_SETTEXT:
+    case WM_UPDATEUISTATE:
+      return CallWithoutOwnDrawing(window, message, wParam, lParam);
+    default:
+      break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// Edit boxes and drop-down lists: the control paints its inside, the skin
+// its border. Scroll bars in the non-client area stay the system's.
+LRESULT FieldMessage(SkinnedControl& control, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND window = control.window;
+  switch (message) {
+    case WM_NCPAINT: {
+      if (BorderThickness(window) == 0) break;
+      HRGN rest = CreateRectRgn(0, 0, 0, 0);
+      HRGN border = CreateBorderRegion(window);
+      if (rest != nullptr && border != nullptr) {
+        if (wParam == 1) {
+          RECT whole{};
+          GetWindowRect(window, &whole);
+          HRGN wholeRegion = CreateRectRgnIndirect(&whole);
+          if (wholeRegion != nullptr) {
+            CombineRgn(rest, wholeRegion, border, RGN_DIFF);
+            DeleteObject(wholeRegion);
+          }
+        } else {
+          CombineRgn(rest, reinterpret_cast<HRGN>(wParam), border, RGN_DIFF);
+        }
+        DefSubclassProc(window, WM_NCPAINT, reinterpret_cast<WPARAM>(rest), lParam);
+      }
+      if (rest != nullptr) DeleteObject(rest);
+      if (border != nullptr) DeleteObject(border);
+      HDC dc = GetWindowDC(window);
+      if (dc != nullptr) {
+        PaintFieldBorder(control, dc);
+        ReleaseDC(window, dc);
+      }
+      return 0;
+    }
+    case WM_PRINT: {
+      const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      if ((lParam & PRF_NONCLIENT) != 0) PaintFieldBorder(control, reinterpret_cast<HDC>(wParam));
+      return result;
+    }
+    case WM_ENABLE:
+    case EM_SETREADONLY:
+    case WM_STYLECHANGED: {
+      const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+      RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+      return result;
+    }
+    default:
+      break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT ComboBoxMessage(SkinnedControl& control, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND window = control.window;
+  switch (message) {
+    case WM_PAINT:
+      return PaintThroughPainter(control, PaintComboBox);
+    case WM_PRINTCLIENT:
+      PaintComboBox(control, reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_MOUSEMOVE:
+      if (!control.mouseOver) {
+        control.mouseOver = true;
+        WatchForMouseLeaving(window);
+        InvalidateRect(window, nullptr, FALSE);
+      }
+      break;
+    case WM_MOUSELEAVE:
+      control.mouseOver = false;
+      InvalidateRect(window, nullptr, FALSE);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT SpinMessage(SkinnedControl& control, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND window = control.window;
+  const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  switch (message) {
+    case WM_PAINT:
+      return PaintThroughPainter(control, PaintSpin);
+    case WM_PRINTCLIENT:
+      PaintSpin(control, reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_MOUSEMOVE: {
+      const SpinPart part = SpinPartAt(window, point);
+      if (part != control.hotPart) {
+        if (control.hotPart == SpinPart::kNone) WatchForMouseLeaving(window);
+        control.hotPart = part;
+        InvalidateRect(window, nullptr, FALSE);
+      }
+      break;
+    }
+    case WM_MOUSELEAVE:
+      control.hotPart = SpinPart::kNone;
+      InvalidateRect(window, nullptr, FALSE);
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      control.pressedPart = SpinPartAt(window, point);
+      InvalidateRect(window, nullptr, FALSE);
+      break;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      if (control.pressedPart != SpinPart::kNone) {
+        control.pressedPart = SpinPart::kNone;
+        InvalidateRect(window, nullptr, FALSE);
+      }
+      break;
+    case WM_ENABLE:
+      InvalidateRect(window, nullptr, FALSE);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK SkinnedControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                    UINT_PTR /*subclassId*/, DWORD_PTR referenceData) {
+  auto& control = *reinterpret_cast<SkinnedControl*>(referenceData);
+  if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(window, SkinnedControlProc, kSkinSubclassId);
+    const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+    ForgetControl(window);  // the record behind `control` is gone from here on
+    return result;
+  }
+  if (IsButtonKind(control.kind)) return ButtonMessage(control, message, wParam, lParam);
+  switch (control.kind) {
+    case SkinnedKind::kEdit:
+    case SkinnedKind::kComboList:
+      return FieldMessage(control, message, wParam, lParam);
+    case SkinnedKind::kComboBox:
+      return ComboBoxMessage(control, message, wParam, lParam);
+    case SkinnedKind::kSpin:
+      return SpinMessage(control, message, wParam, lParam);
+    default:
+      return DefSubclassProc(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace tesvarov::skin
