@@ -10,14 +10,16 @@ namespace tesvarov::iconengine {
 namespace {
 
 // Copies one RT_ICON resource into the image; its length is the resource's
-// own size, whatever the group entry claims.
-bool ReadIconImage(platform::Module& module, uint16_t iconId, IconImage* image) {
+// own size, whatever the group entry claims. `budget` is what the group may
+// still take.
+bool ReadIconImage(platform::Module& module, uint16_t iconId, uint64_t* budget, IconImage* image) {
   std::span<const uint8_t> bytes;
   if (!module.LoadResourceBytes(platform::ResourceType::kIcon,
                                 platform::ResourceName::FromId(iconId), &bytes)) {
     return false;
   }
-  if (bytes.size() > UINT32_MAX) return false;
+  if (bytes.size() > *budget) return false;
+  *budget -= bytes.size();
   const auto byteCount = static_cast<uint32_t>(bytes.size());
   if (!image->bits.Allocate(byteCount)) return false;
   if (byteCount > 0) std::memcpy(image->bits.data(), bytes.data(), byteCount);
@@ -46,9 +48,10 @@ IconImageSetPtr ReadModuleIconGroup(const char* modulePath,
   IconImageSetPtr set = NewIconImageSet(imageCount);
   if (!set) return nullptr;
   StoreSourceName(set->moduleFileName, modulePath);
+  uint64_t budget = kLargestGroupBytes;
   for (uint32_t i = 0; i < imageCount; ++i) {
     const uint8_t* entry = group.data() + kGroupHeaderSize + i * kGroupEntrySize;
-    if (!ReadIconImage(*module, LoadLe16(entry + 12), &set->images[i])) return nullptr;
+    if (!ReadIconImage(*module, LoadLe16(entry + 12), &budget, &set->images[i])) return nullptr;
   }
   return set;
 }

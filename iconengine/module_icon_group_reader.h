@@ -14,9 +14,14 @@ namespace tesvarov::iconengine {
 
 inline constexpr uint32_t kGroupHeaderSize = 6;
 inline constexpr uint32_t kGroupEntrySize = 14;
+// The most image bytes one group may bring. Each entry gets its own copy of
+// its RT_ICON, so a small module whose group names one large icon thousands
+// of times would otherwise ask for gigabytes; real icons stay far below.
+inline constexpr uint64_t kLargestGroupBytes = 64ULL << 20;
 
 // Null on any failure, and without a group name; nothing allocated survives
 // a failed call, and the module is released before it returns.
-IconImageSetPtr ReadModuleIconGroup(const char* modulePath, const platform::ResourceName* groupName);
+IconImageSetPtr ReadModuleIconGroup(const char* modulePath,
+                                    const platform::ResourceName* groupName);
 
 }  // namespace tesvarov::iconengine

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "iconengine/module_icon_group_reader.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/icon_bytes.h"
 #include "tests/support/test_paths.h"
@@ -32,11 +33,21 @@ struct SparseBytes {
   uint64_t tailAt = 0;
   uint64_t size = 0;
 
-  uint8_t At(uint64_t offset) const {
-    if (offset < head.size()) return head[static_cast<size_t>(offset)];
-    if (offset >= tailAt && offset - tailAt < tail.size())
-      return tail[static_cast<size_t>(offset - tailAt)];
-    return 0;
+  // Copies [offset, offset + count) of the file, all of it within `size`.
+  void CopyOut(uint64_t offset, uint8_t* out, uint32_t count) const {
+    std::memset(out, 0, count);
+    CopyPiece(head, 0, offset, out, count);
+    CopyPiece(tail, tailAt, offset, out, count);
+  }
+
+ private:
+  static void CopyPiece(const Bytes& piece, uint64_t pieceAt, uint64_t offset, uint8_t* out,
+                        uint32_t count) {
+    const uint64_t from = std::max(offset, pieceAt);
+    const uint64_t to = std::min(offset + count, pieceAt + piece.size());
+    if (from >= to) return;
+    std::memcpy(out + (from - offset), piece.data() + (from - pieceAt),
+                static_cast<size_t>(to - from));
   }
 };
 
@@ -57,8 +68,7 @@ class MemoryFile final : public File {
     const uint64_t size = bytes_.size;
     *done = offset >= size ? 0 : static_cast<uint32_t>(std::min<uint64_t>(count, size - offset));
     *bytesRead_ += *done;
-    auto* out = static_cast<uint8_t*>(buffer);
-    for (uint32_t i = 0; i < *done; ++i) out[i] = bytes_.At(offset + i);
+    bytes_.CopyOut(offset, static_cast<uint8_t*>(buffer), *done);
     return true;
   }
 
@@ -383,6 +393,55 @@ TEST(ModuleFile, CostFollowsTheDirectoryNotTheModuleSize) {
   EXPECT_TRUE(outcome.iconLoads);
   EXPECT_LE(huge.largestRead(), IconImage().size());
   EXPECT_LT(huge.bytesRead(), 4096U);
+}
+
+// The module above with its group naming RT_ICON 1 `entries` times and
+// that icon `iconSize` bytes long: the image, then zeros.
+SparseBytes ModuleWithLargeGroup(uint32_t entries, uint32_t iconSize) {
+  Bytes section = ResourceSection();
+  const uint32_t groupSize = 6 + 14 * entries;
+  const uint32_t iconAt = (kGroupBytes + groupSize + 15) & ~15U;
+  const uint32_t sectionSize = (iconAt + iconSize + 0x1FF) & ~0x1FFU;
+  const Bytes& image = IconImage();
+  section.resize(std::max<size_t>(section.size(), iconAt + image.size()), 0);
+  PutLe16(section, kGroupBytes + 4, static_cast<uint16_t>(entries));
+  for (uint32_t i = 0; i < entries; ++i) {
+    const uint32_t entry = kGroupBytes + 6 + 14 * i;
+    PutLe32(section, entry + 8, iconSize);
+    PutLe16(section, entry + 12, 1);
+  }
+  std::copy(image.begin(), image.end(), section.begin() + iconAt);
+  PutLe32(section, kGroupData + 4, groupSize);
+  PutLe32(section, kIconData, kSectionRva + iconAt);
+  PutLe32(section, kIconData + 4, iconSize);
+  Bytes module = Headers(kSectionAt);
+  PutLe32(module, kOptionalAt + 112 + 2 * 8 + 4, sectionSize);
+  PutLe32(module, kSectionTableAt + 8, sectionSize);
+  PutLe32(module, kSectionTableAt + 16, sectionSize);
+  module.insert(module.end(), section.begin(), section.end());
+  return SparseBytes{std::move(module), {}, 0, kSectionAt + uint64_t{sectionSize}};
+}
+
+// Every entry gets its own copy of its icon: a group that names one large
+// icon over and over stops at the group budget instead of asking for
+// gigabytes.
+TEST(ModuleFile, GroupNamingOneLargeIconOftenStopsAtTheBudget) {
+  constexpr uint32_t kIconSize = 1U << 20;
+  constexpr auto kEntriesThatFit =
+      static_cast<uint32_t>(iconengine::kLargestGroupBytes / kIconSize);
+  const ResourceName group = ResourceName::FromId(1);
+  {
+    MemoryPlatform memory(ModuleWithLargeGroup(kEntriesThatFit, kIconSize));
+    iconengine::IconImageSetPtr set = iconengine::ReadModuleIconGroup(kModulePath, &group);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->imageCount, kEntriesThatFit);
+    EXPECT_EQ(set->images[kEntriesThatFit - 1].byteCount, kIconSize);
+  }
+  {
+    MemoryPlatform memory(ModuleWithLargeGroup(kEntriesThatFit + 1, kIconSize));
+    EXPECT_FALSE(iconengine::ReadModuleIconGroup(kModulePath, &group));
+    EXPECT_LE(memory.bytesRead(), (kEntriesThatFit + 2) * uint64_t{kIconSize});
+  }
 }
 
 // The NE icon library, byte by byte as in the fixtures: resource table
