@@ -1,0 +1,101 @@
+#include "forms/hyperlink_control.h"
+
+#include "forms/control_window.h"
+#include "forms/program_text.h"
+#include "forms/web_page_opener.h"
+
+namespace tesvarov::forms {
+namespace {
+
+HCURSOR HandCursor() {
+  static const HCURSOR cursor =
+      LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kHandCursorResource));
+  return cursor != nullptr ? cursor : LoadCursorA(nullptr, IDC_ARROW);
+}
+
+void OnMouseMove(HWND link, HyperlinkState* state, LPARAM lParam) {
+  if (!state->hover) {
+    state->hover = true;
+    InvalidateRect(link, nullptr, FALSE);
+    SetCapture(link);
+    return;
+  }
+  if (GetCapture() != link) return;
+  RECT area;
+  GetClientRect(link, &area);
+  const POINT at = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  if (!PtInRect(&area, at)) {
+    state->hover = false;
+    ReleaseCapture();
+    InvalidateRect(link, nullptr, FALSE);
+  }
+}
+
+LRESULT CALLBACK HyperlinkProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* state = ControlStateOf<HyperlinkState>(window, message, lParam);
+  if (state == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window, &paint);
+      PaintHyperlink(window, dc, *state);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      PaintHyperlink(window, reinterpret_cast<HDC>(wParam), *state);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SETCURSOR:
+      SetCursor(HandCursor());
+      return TRUE;
+    case WM_MOUSEMOVE:
+      OnMouseMove(window, state, lParam);
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (state->hover && reinterpret_cast<HWND>(lParam) != window) {
+        state->hover = false;
+        InvalidateRect(window, nullptr, FALSE);
+      }
+      return 0;
+    case WM_LBUTTONDOWN:
+      state->visited = OpenWebPage(state->target);
+      if (state->visited) {
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+      }
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+const char* HyperlinkClassName() {
+  static const char* const name =
+      RegisterControlClass("TesvarovHyperlink", HyperlinkProcedure, HandCursor());
+  return name;
+}
+
+COLORREF HyperlinkTextColour(const HyperlinkState& state) {
+  if (state.hover) return kLinkHoverColour;
+  if (state.visited) return kLinkVisitedColour;
+  return kLinkNormalColour;
+}
+
+void PaintHyperlink(HWND link, HDC dc, const HyperlinkState& state) {
+  RECT area;
+  GetClientRect(link, &area);
+  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+  const int savedDc = SaveDC(dc);
+  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, HyperlinkTextColour(state));
+  DrawProgramText(dc, state.text, &area,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
+  RestoreDC(dc, savedDc);
+}
+
+}  // namespace tesvarov::forms

@@ -1,0 +1,51 @@
+#include "forms/label_control.h"
+
+#include "forms/control_window.h"
+#include "forms/program_text.h"
+
+namespace tesvarov::forms {
+namespace {
+
+LRESULT CALLBACK LabelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto* state = ControlStateOf<LabelState>(window, message, lParam);
+  switch (message) {
+    case WM_PAINT:
+      if (state != nullptr) {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        PaintLabel(window, dc, *state);
+        EndPaint(window, &paint);
+        return 0;
+      }
+      break;
+    case WM_PRINTCLIENT:
+      if (state != nullptr) PaintLabel(window, reinterpret_cast<HDC>(wParam), *state);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    default:
+      break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+const char* LabelClassName() {
+  static const char* const name = RegisterControlClass("TesvarovLabel", LabelProcedure, nullptr);
+  return name;
+}
+
+void PaintLabel(HWND label, HDC dc, const LabelState& state) {
+  RECT area;
+  GetClientRect(label, &area);
+  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+  const int savedDc = SaveDC(dc);
+  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, state.textColour);
+  DrawProgramText(dc, state.text, &area, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
+  RestoreDC(dc, savedDc);
+}
+
+}  // namespace tesvarov::forms
