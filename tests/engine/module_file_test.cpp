@@ -410,7 +410,7 @@ SparseBytes ModuleWithLargeGroup(uint32_t entries, uint32_t iconSize) {
     PutLe32(section, entry + 8, iconSize);
     PutLe16(section, entry + 12, 1);
   }
-  std::copy(image.begin(), image.end(), section.begin() + iconAt);
+  std::copy(image.begin(), image.end(), section.begin() + static_cast<std::ptrdiff_t>(iconAt));
   PutLe32(section, kGroupData + 4, groupSize);
   PutLe32(section, kIconData, kSectionRva + iconAt);
   PutLe32(section, kIconData + 4, iconSize);
