@@ -1,0 +1,48 @@
+// The .ico reader on any bytes, and the writers on whatever it accepts: the
+// set is written back as an .ico file and its first image as a .bmp file,
+// both in memory, and what is written must read back.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_finding.h"
+#include "fuzz/memory_platform.h"
+#include "iconengine/ico_file_reader.h"
+#include "tests/support/hostile_input_checks.h"
+
+namespace {
+
+const std::string kSource = "source.ico";
+const std::string kIcoTarget = "written.ico";
+const std::string kBmpTarget = "written.bmp";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace tesvarov;
+  static fuzz::MemoryPlatform* memory = new fuzz::MemoryPlatform;
+  const std::span<const uint8_t> input(data, size);
+  memory->Reset(kSource, input);
+
+  iconengine::IconImageSetPtr set = iconengine::ReadIcoFile(kSource.c_str());
+  fuzz::ReportIfFinding(testing::CheckIcoFileRead(input, set.get()));
+  if (!set) return 0;
+  fuzz::ReportIfFinding(testing::CheckIcoRewrite(*set, kIcoTarget));
+  if (set->imageCount > 0)
+    fuzz::ReportIfFinding(testing::CheckBmpWrite(set->images[0], kBmpTarget));
+
+  const std::vector<uint8_t>* source = memory->Find(kSource);
+  if (source == nullptr ||
+      !std::equal(source->begin(), source->end(), input.begin(), input.end())) {
+    fuzz::ReportIfFinding("the source file was changed");
+  }
+  for (const auto& [path, bytes] : memory->files()) {
+    if (path != kSource && path != kIcoTarget && path != kBmpTarget) {
+      fuzz::ReportIfFinding("a stray file is left behind: " + path);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,28 @@
+// The module reader on any bytes: the module is opened as data, its icon
+// groups are enumerated and counted as the extraction counts them, and up
+// to a few groups are read with every image they name. Each group read is
+// compared with the resources the module itself serves.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "fuzz/fuzz_finding.h"
+#include "fuzz/memory_platform.h"
+#include "tests/support/hostile_input_checks.h"
+
+namespace {
+
+const std::string kSource = "source.dll";
+// Reading a group opens the module again; a few groups show every path.
+constexpr uint32_t kGroupsRead = 4;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace tesvarov;
+  static fuzz::MemoryPlatform* memory = new fuzz::MemoryPlatform;
+  memory->Reset(kSource, std::span<const uint8_t>(data, size));
+  fuzz::ReportIfFinding(testing::CheckModuleIconGroups(kSource, kGroupsRead));
+  return 0;
+}

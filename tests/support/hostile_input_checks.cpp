@@ -1,0 +1,271 @@
+#include "tests/support/hostile_input_checks.h"
+
+#include <cstring>
+
+#include "iconengine/bmp_file_writer.h"
+#include "iconengine/byte_order.h"
+#include "iconengine/dib.h"
+#include "iconengine/ico_file_reader.h"
+#include "iconengine/ico_file_writer.h"
+#include "iconengine/icon_group_enumeration.h"
+#include "iconengine/module_icon_group_reader.h"
+
+namespace tesvarov::testing {
+namespace {
+
+using iconengine::LoadLe16;
+using iconengine::LoadLe32;
+
+std::string ImageText(uint32_t index, const std::string& what) {
+  return "image " + std::to_string(index) + ": " + what;
+}
+
+std::vector<uint8_t> BytesOf(const IconImage& image) {
+  return std::vector<uint8_t>(image.bits.data(), image.bits.data() + image.byteCount);
+}
+
+bool SameBytes(const IconImage& image, std::span<const uint8_t> expected) {
+  return image.byteCount == expected.size() &&
+         (expected.empty() ||
+          std::memcmp(image.bits.data(), expected.data(), expected.size()) == 0);
+}
+
+// The image's bytes as the .ico writer puts them in a file.
+std::vector<uint8_t> AsWrittenToIco(const IconImage& image) {
+  std::vector<uint8_t> bytes = BytesOf(image);
+  if (!image.isPng && bytes.size() >= iconengine::kBiSizeImageOffset + 4) {
+    std::memset(bytes.data() + iconengine::kBiSizeImageOffset, 0, 4);
+  }
+  return bytes;
+}
+
+std::string CheckSetImages(const IconImageSet& set) {
+  for (uint32_t i = 0; i < set.imageCount; ++i) {
+    std::string problem = CheckImage(set.images[i]);
+    if (!problem.empty()) return ImageText(i, problem);
+  }
+  return {};
+}
+
+bool NamesDiffer(const platform::ResourceName& a, const platform::ResourceName& b) {
+  return !(a == b);
+}
+
+}  // namespace
+
+bool ReadBackFile(const std::string& path, std::vector<uint8_t>* bytes) {
+  bytes->clear();
+  platform::FileHandle file = platform::CurrentPlatform().OpenForReading(path.c_str());
+  uint64_t size = 0;
+  if (!file || !file->Size(&size) || size > 0xFFFFFFFFU) return false;
+  bytes->resize(static_cast<size_t>(size));
+  uint32_t done = 0;
+  return file->Read(bytes->data(), static_cast<uint32_t>(size), &done) && done == size;
+}
+
+std::string CheckImage(const IconImage& image) {
+  if (image.bits.size() != image.byteCount) return "byteCount differs from the block's size";
+  if (image.xorBits > image.andBits || image.andBits > image.byteCount) {
+    return "XOR or AND rows outside the image";
+  }
+  if (image.isPng) {
+    if (image.xorBits != image.byteCount || image.isComplete) return "a PNG image with DIB rows";
+    return {};
+  }
+  const iconengine::BitmapInfoHeader header =
+      iconengine::ReadBitmapInfoHeader(image.bits.data(), image.byteCount);
+  if (header.biSize != image.header.biSize || header.biWidth != image.header.biWidth ||
+      header.biHeight != image.header.biHeight || header.biPlanes != image.header.biPlanes ||
+      header.biBitCount != image.header.biBitCount || header.biClrUsed != image.header.biClrUsed) {
+    return "header fields differ from the image's bytes";
+  }
+  if (image.width != header.biWidth || image.height != header.biHeight / 2 ||
+      image.bitsPerPixel != static_cast<uint32_t>(header.biPlanes) * header.biBitCount) {
+    return "width, height or bits per pixel not derived from the header";
+  }
+  if (image.isComplete) {
+    const uint64_t xorStart = iconengine::DibXorBits(header);
+    const int64_t xorLength =
+        static_cast<int64_t>(iconengine::DibBytesPerLine(header)) * image.height;
+    if (image.byteCount < iconengine::kBitmapInfoHeaderSize || xorLength < 0 ||
+        image.xorBits != xorStart ||
+        static_cast<int64_t>(image.andBits) != static_cast<int64_t>(xorStart) + xorLength) {
+      return "an image called complete whose rows do not fit it";
+    }
+  }
+  return {};
+}
+
+std::string CheckIcoFileRead(std::span<const uint8_t> file, const IconImageSet* set) {
+  bool wellFormed =
+      file.size() >= 6 && LoadLe16(file.data()) == 0 && LoadLe16(file.data() + 2) == 1;
+  const uint32_t count = wellFormed ? LoadLe16(file.data() + 4) : 0;
+  if (wellFormed && 6 + 16ULL * count > file.size()) wellFormed = false;
+  for (uint32_t i = 0; wellFormed && i < count; ++i) {
+    const uint8_t* entry = file.data() + 6 + 16 * i;
+    const uint32_t byteCount = LoadLe32(entry + 8);
+    const uint32_t offset = LoadLe32(entry + 12);
+    wellFormed = offset <= 0x7FFFFFFFU && uint64_t{offset} + byteCount <= file.size();
+  }
+  if (!wellFormed) return set == nullptr ? std::string() : "a malformed .ico file was accepted";
+  if (set == nullptr) return "a well-formed .ico file was refused";
+  if (set->imageCount != count) return "image count differs from the header's";
+  if (set->moduleFileName[0] != '\0') return "a set read from a file names a module";
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t* entry = file.data() + 6 + 16 * i;
+    if (!SameBytes(set->images[i], file.subspan(LoadLe32(entry + 12), LoadLe32(entry + 8)))) {
+      return ImageText(i, "bytes differ from those the entry names");
+    }
+  }
+  return CheckSetImages(*set);
+}
+
+std::string CheckIcoRewrite(IconImageSet& set, const std::string& targetPath) {
+  std::vector<std::vector<uint8_t>> before;
+  for (uint32_t i = 0; i < set.imageCount; ++i) before.push_back(BytesOf(set.images[i]));
+  if (!iconengine::WriteIcoFile(set, targetPath.c_str())) return "the set was not written";
+  for (uint32_t i = 0; i < set.imageCount; ++i) {
+    if (!SameBytes(set.images[i], before[i])) return ImageText(i, "changed by writing it");
+  }
+
+  std::vector<uint8_t> file;
+  if (!ReadBackFile(targetPath, &file)) return "the written .ico does not open";
+  uint64_t expectedSize = 6 + 16ULL * set.imageCount;
+  for (uint32_t i = 0; i < set.imageCount; ++i) expectedSize += set.images[i].byteCount;
+  if (file.size() != expectedSize) return "the written .ico has the wrong length";
+  if (LoadLe16(file.data()) != 0 || LoadLe16(file.data() + 2) != 1 ||
+      LoadLe16(file.data() + 4) != set.imageCount) {
+    return "the written .ico has a wrong header";
+  }
+  uint32_t offset = 6 + 16 * set.imageCount;
+  for (uint32_t i = 0; i < set.imageCount; ++i) {
+    const IconImage& image = set.images[i];
+    const uint8_t* entry = file.data() + 6 + 16 * i;
+    if (entry[0] != static_cast<uint8_t>(image.width) ||
+        entry[1] != static_cast<uint8_t>(image.height) || LoadLe32(entry + 8) != image.byteCount ||
+        LoadLe32(entry + 12) != offset) {
+      return ImageText(i, "wrong directory entry");
+    }
+    if (!image.isPng && (LoadLe16(entry + 4) != image.header.biPlanes ||
+                         LoadLe16(entry + 6) != image.header.biBitCount)) {
+      return ImageText(i, "wrong planes or bit count in its entry");
+    }
+    offset += image.byteCount;
+  }
+
+  iconengine::IconImageSetPtr reread = iconengine::ReadIcoFile(targetPath.c_str());
+  if (!reread) return "the written .ico does not read back";
+  if (reread->imageCount != set.imageCount) return "the written .ico reads back another count";
+  for (uint32_t i = 0; i < set.imageCount; ++i) {
+    if (!SameBytes(reread->images[i], AsWrittenToIco(set.images[i]))) {
+      return ImageText(i, "reads back with other bytes");
+    }
+  }
+  return CheckSetImages(*reread);
+}
+
+std::string CheckBmpWrite(IconImage& image, const std::string& targetPath) {
+  const std::vector<uint8_t> before = BytesOf(image);
+  const int written = iconengine::WriteBmpFile(targetPath.c_str(), image);
+  if (!SameBytes(image, before)) return "the image was changed by writing it";
+
+  std::vector<uint8_t> file;
+  const bool exists = ReadBackFile(targetPath, &file);
+  if (written == 0) {
+    if (iconengine::IsWritableAsBitmap(image)) return "a writable image was not written as a .bmp";
+    return exists ? "a refused .bmp left a target behind" : std::string();
+  }
+  if (!iconengine::IsWritableAsBitmap(image)) return "an image unfit for a .bmp was written";
+  if (!exists) return "a .bmp reported as written does not open";
+  if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') return "the .bmp has no file header";
+  if (LoadLe32(file.data() + 2) != file.size()) return "bfSize differs from the .bmp's length";
+  if (file.size() != 14ULL + image.andBits || LoadLe32(file.data() + 10) != 14ULL + image.xorBits) {
+    return "the .bmp's rows are not where its header says";
+  }
+  // Behind the file header: the image's own header with biHeight halved,
+  // its colour table and its XOR rows, as the image holds them.
+  const size_t bitmapPart = file.size() - 14;
+  if (bitmapPart > image.byteCount) return "the .bmp holds more than the image";
+  std::vector<uint8_t> expected(before.begin(),
+                                before.begin() + static_cast<ptrdiff_t>(bitmapPart));
+  if (expected.size() >= 12) {
+    iconengine::StoreLe32(
+        expected.data() + 8,
+        static_cast<uint32_t>(static_cast<int32_t>(LoadLe32(before.data() + 8)) / 2));
+  }
+  if (std::memcmp(file.data() + 14, expected.data(), bitmapPart) != 0) {
+    return "the .bmp's bitmap differs from the image's header, table and XOR rows";
+  }
+  return {};
+}
+
+std::string CheckModuleGroupRead(platform::Module& module, const platform::ResourceName& name,
+                                 const IconImageSet* set) {
+  using iconengine::kGroupEntrySize;
+  using iconengine::kGroupHeaderSize;
+  std::span<const uint8_t> group;
+  bool readable = module.LoadResourceBytes(platform::ResourceType::kGroupIcon, name, &group) &&
+                  group.size() >= kGroupHeaderSize;
+  // A group that states more entries than it holds gives the whole entries.
+  uint32_t count = readable ? LoadLe16(group.data() + 4) : 0;
+  if (readable && (group.size() - kGroupHeaderSize) / kGroupEntrySize < count) {
+    count = static_cast<uint32_t>((group.size() - kGroupHeaderSize) / kGroupEntrySize);
+  }
+  std::vector<std::span<const uint8_t>> icons;
+  uint64_t total = 0;
+  for (uint32_t i = 0; readable && i < count; ++i) {
+    const uint8_t* entry = group.data() + kGroupHeaderSize + kGroupEntrySize * i;
+    std::span<const uint8_t> icon;
+    readable = module.LoadResourceBytes(
+        platform::ResourceType::kIcon, platform::ResourceName::FromId(LoadLe16(entry + 12)), &icon);
+    total += icon.size();
+    icons.push_back(icon);
+  }
+  // One group brings at most so many image bytes, however often it names
+  // one large icon.
+  if (total > iconengine::kLargestGroupBytes) readable = false;
+  if (!readable) return set == nullptr ? std::string() : "an unreadable icon group was accepted";
+  if (set == nullptr) return "a whole icon group was refused";
+  if (set->imageCount != count) return "image count differs from the group's";
+  if (set->icoFileName[0] != '\0') return "a set read from a module names an .ico file";
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!SameBytes(set->images[i], icons[i])) return ImageText(i, "differs from its RT_ICON");
+  }
+  return CheckSetImages(*set);
+}
+
+std::string CheckModuleIconGroups(const std::string& path, uint32_t groupLimit) {
+  platform::ModuleHandle module = platform::CurrentPlatform().OpenModuleAsData(path.c_str());
+  if (!module) return {};
+  std::vector<platform::ResourceName> names;
+  module->EnumerateNames(
+      platform::ResourceType::kGroupIcon,
+      [](const platform::ResourceName& name, void* context) {
+        static_cast<std::vector<platform::ResourceName>*>(context)->push_back(name);
+        return true;
+      },
+      &names);
+
+  // Counting chooses the group of the wanted ordinal: try the last one.
+  const auto wanted = static_cast<int32_t>(names.size() > 0 ? names.size() : 1);
+  iconengine::ExtractionState state;
+  iconengine::CountIconGroups(*module, wanted, &state);
+  if (state.groupCount != static_cast<int32_t>(names.size())) {
+    return "counted " + std::to_string(state.groupCount) + " icon groups of " +
+           std::to_string(names.size());
+  }
+  if (names.empty() != !state.chosenGroupName.has_value() ||
+      (!names.empty() && NamesDiffer(*state.chosenGroupName, names.back()))) {
+    return "the counting chose another group than the wanted one";
+  }
+
+  if (iconengine::ReadModuleIconGroup(path.c_str(), nullptr)) return "a group read without a name";
+  for (uint32_t i = 0; i < names.size() && i < groupLimit; ++i) {
+    iconengine::IconImageSetPtr set = iconengine::ReadModuleIconGroup(path.c_str(), &names[i]);
+    std::string problem = CheckModuleGroupRead(*module, names[i], set.get());
+    if (!problem.empty()) return "group " + std::to_string(i + 1) + ": " + problem;
+  }
+  return {};
+}
+
+}  // namespace tesvarov::testing

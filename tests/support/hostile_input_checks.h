@@ -1,0 +1,51 @@
+// What the engine must make of any bytes, however malformed: checks shared
+// by the fuzz targets and by the regression tests that replay every input a
+// fuzz target ever failed on. Each check answers an empty text when the
+// engine behaved soundly, else what went wrong. Files are reached through
+// the current platform, so the checks run on real files and in memory alike.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "iconengine/icon_image_set.h"
+#include "platform/platform.h"
+
+namespace tesvarov::testing {
+
+using iconengine::IconImage;
+using iconengine::IconImageSet;
+
+// The whole file through the current platform; false when it does not open.
+bool ReadBackFile(const std::string& path, std::vector<uint8_t>* bytes);
+
+// The derived fields agree with the image's bytes and stay inside them.
+std::string CheckImage(const IconImage& image);
+
+// `set` is what ReadIcoFile made of a file holding `file`: a set exactly
+// when the file is a well-formed .ico, holding the bytes its entries name.
+std::string CheckIcoFileRead(std::span<const uint8_t> file, const IconImageSet* set);
+
+// WriteIcoFile writes the set to `targetPath` in full, leaves the set as it
+// was, and reading the result gives the same images, biSizeImage apart.
+std::string CheckIcoRewrite(IconImageSet& set, const std::string& targetPath);
+
+// WriteBmpFile writes every image fit for a bitmap, consistently with the
+// image, refuses every other without leaving a target, and leaves the image
+// as it was.
+std::string CheckBmpWrite(IconImage& image, const std::string& targetPath);
+
+// `set` is what ReadModuleIconGroup made of group `name` of the module at
+// `module`'s path: a set exactly when the group has its header, every image
+// that its whole entries name exists, and they stay within the group byte
+// limit; it holds those resources' bytes.
+std::string CheckModuleGroupRead(platform::Module& module, const platform::ResourceName& name,
+                                 const IconImageSet* set);
+
+// Opens the module at `path`, counts its icon groups as the extraction
+// does, and reads and checks up to `groupLimit` of them.
+std::string CheckModuleIconGroups(const std::string& path, uint32_t groupLimit);
+
+}  // namespace tesvarov::testing
