@@ -2,8 +2,9 @@
 // runs the system's GetOpenFileNameA modally with its settings.
 #pragma once
 
-#include <commdlg.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commdlg.h>
 
 #include <string>
 
