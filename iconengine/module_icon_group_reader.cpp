@@ -50,7 +50,7 @@ IconImageSetPtr ReadModuleIconGroup(const char* modulePath,
   StoreSourceName(set->moduleFileName, modulePath);
   uint64_t budget = kLargestGroupBytes;
   for (uint32_t i = 0; i < imageCount; ++i) {
-    const uint8_t* entry = group.data() + kGroupHeaderSize + i * kGroupEntrySize;
+    const uint8_t* entry = group.data() + kGroupHeaderSize + size_t{i} * kGroupEntrySize;
     if (!ReadIconImage(*module, LoadLe16(entry + 12), &budget, &set->images[i])) return nullptr;
   }
   return set;

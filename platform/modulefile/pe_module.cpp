@@ -50,7 +50,7 @@ struct Directory {
   std::unique_ptr<uint8_t[]> entries;
 
   Entry At(uint32_t i) const {
-    const uint8_t* p = entries.get() + i * kDirectoryEntrySize;
+    const uint8_t* p = entries.get() + size_t{i} * kDirectoryEntrySize;
     return Entry{Le32(p), Le32(p + 4)};
   }
 };
@@ -269,7 +269,7 @@ ModuleHandle OpenPeModule(BoundedFile file, uint32_t peOffset) {
                                           Section[sectionCount == 0 ? 1 : sectionCount]);
   if (!sections) return nullptr;
   for (uint32_t i = 0; i < sectionCount; ++i) {
-    const uint8_t* header = table.get() + i * kSectionHeaderSize;
+    const uint8_t* header = table.get() + size_t{i} * kSectionHeaderSize;
     sections[i] = Section{Le32(header + 12), Le32(header + 16), Le32(header + 20)};
   }
 
