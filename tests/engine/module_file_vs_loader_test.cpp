@@ -1,0 +1,74 @@
+// Our own reader of modules as data against the Windows loader, where
+// there is one (Wine here); elsewhere our reader is the platform's own and
+// there is nothing to compare it with.
+#include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/modulefile/module_file.h"
+#include "platform/platform.h"
+#include "tests/support/test_paths.h"
+
+namespace tesvarov::platform::modulefile {
+namespace {
+
+bool CollectName(const ResourceName& name, void* context) {
+  static_cast<std::vector<ResourceName>*>(context)->push_back(name);
+  return true;
+}
+
+// The loader and our reader agree on every icon and icon group of the
+// module fixtures and of Wine's own modules: the names in order and the
+// bytes of each.
+TEST(ModuleFileAgainstTheLoader, SameNamesAndBytesAsTheWindowsLoader) {
+  std::vector<std::string> paths;
+  for (const char* folder : {"module", "Z:\\usr\\lib\\x86_64-linux-gnu\\wine\\x86_64-windows"}) {
+    const std::string path = folder[0] == 'Z' ? folder : testing::FixturePath(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(path)) {
+      const std::string extension = entry.path().extension().string();
+      if (extension == ".dll" || extension == ".exe" || extension == ".cpl" ||
+          extension == ".icl") {
+        paths.push_back(entry.path().string());
+      }
+    }
+  }
+  int modules = 0;
+  int resources = 0;
+  for (const std::string& path : paths) {
+    ModuleHandle loader = SystemPlatform().OpenModuleAsData(path.c_str());
+    ModuleHandle ours = OpenModuleFile(path.c_str());
+    if (!loader) continue;
+    ASSERT_TRUE(ours) << path;
+    ++modules;
+    for (ResourceType type : {ResourceType::kGroupIcon, ResourceType::kIcon}) {
+      std::vector<ResourceName> loaderNames;
+      std::vector<ResourceName> ourNames;
+      const bool loaderListed = loader->EnumerateNames(type, CollectName, &loaderNames);
+      EXPECT_EQ(ours->EnumerateNames(type, CollectName, &ourNames), loaderListed) << path;
+      ASSERT_EQ(ourNames, loaderNames) << path;
+      for (const ResourceName& name : loaderNames) {
+        std::span<const uint8_t> loaderBytes;
+        std::span<const uint8_t> ourBytes;
+        ASSERT_TRUE(loader->LoadResourceBytes(type, name, &loaderBytes)) << path;
+        ASSERT_TRUE(ours->LoadResourceBytes(type, name, &ourBytes)) << path;
+        ASSERT_TRUE(
+            std::equal(ourBytes.begin(), ourBytes.end(), loaderBytes.begin(), loaderBytes.end()))
+            << path << " " << (name.isInteger ? std::to_string(name.id) : name.text);
+        ++resources;
+      }
+    }
+  }
+  EXPECT_GT(modules, 30);
+  EXPECT_GT(resources, 2000);
+  std::printf("compared %d modules, %d resources\n", modules, resources);
+}
+
+}  // namespace
+}  // namespace tesvarov::platform::modulefile
+
+#endif  // _WIN32
