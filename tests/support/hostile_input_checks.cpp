@@ -5,6 +5,7 @@
 #include "iconengine/bmp_file_writer.h"
 #include "iconengine/byte_order.h"
 #include "iconengine/dib.h"
+#include "iconengine/extract_file_icon.h"
 #include "iconengine/ico_file_reader.h"
 #include "iconengine/ico_file_writer.h"
 #include "iconengine/icon_group_enumeration.h"
@@ -120,16 +121,9 @@ std::string CheckIcoFileRead(std::span<const uint8_t> file, const IconImageSet* 
   return CheckSetImages(*set);
 }
 
-std::string CheckIcoRewrite(IconImageSet& set, const std::string& targetPath) {
-  std::vector<std::vector<uint8_t>> before;
-  for (uint32_t i = 0; i < set.imageCount; ++i) before.push_back(BytesOf(set.images[i]));
-  if (!iconengine::WriteIcoFile(set, targetPath.c_str())) return "the set was not written";
-  for (uint32_t i = 0; i < set.imageCount; ++i) {
-    if (!SameBytes(set.images[i], before[i])) return ImageText(i, "changed by writing it");
-  }
-
+std::string CheckIcoFileOf(const IconImageSet& set, const std::string& path) {
   std::vector<uint8_t> file;
-  if (!ReadBackFile(targetPath, &file)) return "the written .ico does not open";
+  if (!ReadBackFile(path, &file)) return "the written .ico does not open";
   uint64_t expectedSize = 6 + 16ULL * set.imageCount;
   for (uint32_t i = 0; i < set.imageCount; ++i) expectedSize += set.images[i].byteCount;
   if (file.size() != expectedSize) return "the written .ico has the wrong length";
@@ -153,7 +147,7 @@ std::string CheckIcoRewrite(IconImageSet& set, const std::string& targetPath) {
     offset += image.byteCount;
   }
 
-  iconengine::IconImageSetPtr reread = iconengine::ReadIcoFile(targetPath.c_str());
+  iconengine::IconImageSetPtr reread = iconengine::ReadIcoFile(path.c_str());
   if (!reread) return "the written .ico does not read back";
   if (reread->imageCount != set.imageCount) return "the written .ico reads back another count";
   for (uint32_t i = 0; i < set.imageCount; ++i) {
@@ -164,19 +158,19 @@ std::string CheckIcoRewrite(IconImageSet& set, const std::string& targetPath) {
   return CheckSetImages(*reread);
 }
 
-std::string CheckBmpWrite(IconImage& image, const std::string& targetPath) {
-  const std::vector<uint8_t> before = BytesOf(image);
-  const int written = iconengine::WriteBmpFile(targetPath.c_str(), image);
-  if (!SameBytes(image, before)) return "the image was changed by writing it";
-
-  std::vector<uint8_t> file;
-  const bool exists = ReadBackFile(targetPath, &file);
-  if (written == 0) {
-    if (iconengine::IsWritableAsBitmap(image)) return "a writable image was not written as a .bmp";
-    return exists ? "a refused .bmp left a target behind" : std::string();
+std::string CheckIcoRewrite(IconImageSet& set, const std::string& targetPath) {
+  std::vector<std::vector<uint8_t>> before;
+  for (uint32_t i = 0; i < set.imageCount; ++i) before.push_back(BytesOf(set.images[i]));
+  if (!iconengine::WriteIcoFile(set, targetPath.c_str())) return "the set was not written";
+  for (uint32_t i = 0; i < set.imageCount; ++i) {
+    if (!SameBytes(set.images[i], before[i])) return ImageText(i, "changed by writing it");
   }
-  if (!iconengine::IsWritableAsBitmap(image)) return "an image unfit for a .bmp was written";
-  if (!exists) return "a .bmp reported as written does not open";
+  return CheckIcoFileOf(set, targetPath);
+}
+
+std::string CheckBmpFileOf(const IconImage& image, const std::string& path) {
+  std::vector<uint8_t> file;
+  if (!ReadBackFile(path, &file)) return "the .bmp does not open";
   if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') return "the .bmp has no file header";
   if (LoadLe32(file.data() + 2) != file.size()) return "bfSize differs from the .bmp's length";
   if (file.size() != 14ULL + image.andBits || LoadLe32(file.data() + 10) != 14ULL + image.xorBits) {
@@ -184,19 +178,26 @@ std::string CheckBmpWrite(IconImage& image, const std::string& targetPath) {
   }
   // Behind the file header: the image's own header with biHeight halved,
   // its colour table and its XOR rows, as the image holds them.
-  const size_t bitmapPart = file.size() - 14;
-  if (bitmapPart > image.byteCount) return "the .bmp holds more than the image";
-  std::vector<uint8_t> expected(before.begin(),
-                                before.begin() + static_cast<ptrdiff_t>(bitmapPart));
-  if (expected.size() >= 12) {
-    iconengine::StoreLe32(
-        expected.data() + 8,
-        static_cast<uint32_t>(static_cast<int32_t>(LoadLe32(before.data() + 8)) / 2));
-  }
-  if (std::memcmp(file.data() + 14, expected.data(), bitmapPart) != 0) {
+  std::vector<uint8_t> expected(image.bits.data(), image.bits.data() + image.andBits);
+  iconengine::StoreLe32(expected.data() + iconengine::kBiHeightOffset,
+                        static_cast<uint32_t>(image.header.biHeight / 2));
+  if (std::memcmp(file.data() + 14, expected.data(), expected.size()) != 0) {
     return "the .bmp's bitmap differs from the image's header, table and XOR rows";
   }
   return {};
+}
+
+std::string CheckBmpWrite(IconImage& image, const std::string& targetPath) {
+  const std::vector<uint8_t> before = BytesOf(image);
+  const int written = iconengine::WriteBmpFile(targetPath.c_str(), image);
+  if (!SameBytes(image, before)) return "the image was changed by writing it";
+  if (written == 0) {
+    if (iconengine::IsWritableAsBitmap(image)) return "a writable image was not written as a .bmp";
+    std::vector<uint8_t> file;
+    return ReadBackFile(targetPath, &file) ? "a refused .bmp left a target behind" : std::string();
+  }
+  if (!iconengine::IsWritableAsBitmap(image)) return "an image unfit for a .bmp was written";
+  return CheckBmpFileOf(image, targetPath);
 }
 
 std::string CheckModuleGroupRead(platform::Module& module, const platform::ResourceName& name,
@@ -265,6 +266,100 @@ std::string CheckModuleIconGroups(const std::string& path, uint32_t groupLimit) 
     std::string problem = CheckModuleGroupRead(*module, names[i], set.get());
     if (!problem.empty()) return "group " + std::to_string(i + 1) + ": " + problem;
   }
+  return {};
+}
+
+}  // namespace tesvarov::testing
+
+namespace tesvarov::testing {
+namespace {
+
+// The icon groups of a module in the loader's order; none when it does not
+// open as a module.
+std::vector<platform::ResourceName> IconGroupNames(const std::string& path) {
+  std::vector<platform::ResourceName> names;
+  platform::ModuleHandle module = platform::CurrentPlatform().OpenModuleAsData(path.c_str());
+  if (!module) return names;
+  module->EnumerateNames(
+      platform::ResourceType::kGroupIcon,
+      [](const platform::ResourceName& name, void* context) {
+        static_cast<std::vector<platform::ResourceName>*>(context)->push_back(name);
+        return true;
+      },
+      &names);
+  return names;
+}
+
+// What one extraction to `target` must have left there: the set as an .ico
+// file, its first image as a .bmp file, or nothing when there is nothing
+// (fit) to write.
+std::string CheckTarget(const IconImageSet* set, const std::string& target, bool asBmp,
+                        bool reportedWritten) {
+  std::vector<uint8_t> file;
+  const bool exists = ReadBackFile(target, &file);
+  if (exists != reportedWritten) return "the report and the target disagree";
+  const bool writable =
+      set != nullptr &&
+      (!asBmp || (set->imageCount > 0 && iconengine::IsWritableAsBitmap(set->images[0])));
+  if (!writable) return exists ? "a target was written from nothing to write" : std::string();
+  if (!exists) return "nothing was written from a readable source";
+  return asBmp ? CheckBmpFileOf(set->images[0], target) : CheckIcoFileOf(*set, target);
+}
+
+}  // namespace
+
+std::string CheckExtraction(const ExtractionPaths& paths) {
+  std::vector<uint8_t> source;
+  if (!ReadBackFile(paths.source, &source)) return "the source does not open";
+  const std::string kind = platform::CurrentPlatform().LowerCaseKind(paths.source.c_str());
+  const bool isIco = kind == "ico";
+
+  // What the readers make of the source on their own: the group count, and
+  // the first and last icon.
+  std::vector<platform::ResourceName> names;
+  iconengine::IconImageSetPtr first;
+  iconengine::IconImageSetPtr last;
+  int32_t groups = 1;
+  if (isIco) {
+    first = iconengine::ReadIcoFile(paths.source.c_str());
+  } else {
+    names = IconGroupNames(paths.source);
+    groups = static_cast<int32_t>(names.size());
+    if (!names.empty()) {
+      first = iconengine::ReadModuleIconGroup(paths.source.c_str(), &names.front());
+      last = iconengine::ReadModuleIconGroup(paths.source.c_str(), &names.back());
+    }
+  }
+  const IconImageSet* lastSet = isIco ? first.get() : last.get();
+
+  iconengine::ExtractionReport report;
+  int32_t result =
+      iconengine::ExtractFileIcon(paths.source.c_str(), 0, paths.icoTarget.c_str(), 1, &report);
+  if (result != groups)
+    return "the .ico extraction answered " + std::to_string(result) + " for " +
+           std::to_string(groups) + " groups";
+  std::string problem = CheckTarget(first.get(), paths.icoTarget, false, report.targetWritten);
+  if (!problem.empty()) return "the .ico target: " + problem;
+
+  const int32_t lastGroup = groups > 0 ? groups : 1;
+  result = iconengine::ExtractFileIcon(paths.source.c_str(), 0, paths.bmpTarget.c_str(), lastGroup,
+                                       &report);
+  if (result != groups)
+    return "the .bmp extraction answered " + std::to_string(result) + " for " +
+           std::to_string(groups) + " groups";
+  problem =
+      CheckTarget(groups > 0 ? lastSet : nullptr, paths.bmpTarget, true, report.targetWritten);
+  if (!problem.empty()) return "the .bmp target: " + problem;
+
+  // A group beyond the last one writes nothing.
+  result = iconengine::ExtractFileIcon(paths.source.c_str(), 0, paths.beyondTarget.c_str(),
+                                       groups + 1, &report);
+  std::vector<uint8_t> file;
+  if (result != 0 || ReadBackFile(paths.beyondTarget, &file))
+    return "a group beyond the last one was extracted";
+
+  std::vector<uint8_t> after;
+  if (!ReadBackFile(paths.source, &after) || after != source) return "the source was changed";
   return {};
 }
 

@@ -44,8 +44,30 @@ std::string CheckBmpWrite(IconImage& image, const std::string& targetPath);
 std::string CheckModuleGroupRead(platform::Module& module, const platform::ResourceName& name,
                                  const IconImageSet* set);
 
+// The .ico file at `path` holds the set as the writer lays it out and reads
+// back as the same images, biSizeImage apart.
+std::string CheckIcoFileOf(const IconImageSet& set, const std::string& path);
+
+// The .bmp file at `path` holds the image's header (biHeight halved), colour
+// table and XOR rows behind a consistent file header.
+std::string CheckBmpFileOf(const IconImage& image, const std::string& path);
+
 // Opens the module at `path`, counts its icon groups as the extraction
 // does, and reads and checks up to `groupLimit` of them.
 std::string CheckModuleIconGroups(const std::string& path, uint32_t groupLimit);
+
+// The files of one end-to-end check; the targets must not exist yet.
+struct ExtractionPaths {
+  std::string source;        // ending in .ico, or in .exe, .dll or .icl
+  std::string icoTarget;     // receives group 1
+  std::string bmpTarget;     // receives the last group's first image
+  std::string beyondTarget;  // asked for the group behind the last one
+};
+
+// ExtractFileIcon from the source to each target answers the group count
+// that the readers find, writes exactly what the readers make of the chosen
+// group (nothing when it cannot be read or is unfit for the target), and
+// leaves the source as it was.
+std::string CheckExtraction(const ExtractionPaths& paths);
 
 }  // namespace tesvarov::testing
