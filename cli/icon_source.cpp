@@ -34,7 +34,10 @@ int32_t IconSource::GroupCount() const {
 std::string IconSource::GroupLabel(int32_t index) const {
   if (!isModule) return "-";
   const platform::ResourceName& name = groupNames[static_cast<size_t>(index)];
-  return name.isInteger ? "#" + std::to_string(name.id) : name.text;
+  if (!name.isInteger) return name.text;
+  std::string label = "#";
+  label += std::to_string(name.id);
+  return label;
 }
 
 iconengine::IconImageSetPtr IconSource::ReadGroup(int32_t index) {

@@ -59,8 +59,8 @@ TEST(WriteBmpFile, FileHeaderAndSizesByShape) {
     Bytes expected = source;
     testing::PutLe32(expected, 8, static_cast<uint32_t>(c.shape.height));
     EXPECT_TRUE(std::equal(bmp.begin() + 14, bmp.end(), expected.begin()));
-    const uint32_t xorStart = c.offBits - 14;
-    EXPECT_TRUE(std::equal(bmp.begin() + c.offBits, bmp.end(), source.begin() + xorStart));
+    const auto offBits = static_cast<std::ptrdiff_t>(c.offBits);
+    EXPECT_TRUE(std::equal(bmp.begin() + offBits, bmp.end(), source.begin() + (offBits - 14)));
     EXPECT_EQ(bmp.size() - c.offBits, c.pixelBytes);
     EXPECT_EQ(BytesOf(image), source) << "the image was changed";
   }
