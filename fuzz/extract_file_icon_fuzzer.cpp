@@ -1,6 +1,6 @@
 // ExtractFileIcon end to end on real files: the input becomes the source
 // (a module when it starts like one, else an .ico file) in a temporary
-// directory of its own, and is extracted to an .ico and a .bmp target; what
+// directory of its own, and is extracted to an .ico or a .bmp target; what
 // is written must read back as what the readers make of the source, and
 // nothing else may remain in the directory.
 #include <unistd.h>
@@ -45,9 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool looksLikeModule = size >= 2 && data[0] == 'M' && data[1] == 'Z';
   testing::ExtractionPaths paths;
   paths.source = scratch->folder + (looksLikeModule ? "/source.dll" : "/source.ico");
-  paths.icoTarget = scratch->folder + "/first.ico";
-  paths.bmpTarget = scratch->folder + "/last.bmp";
-  paths.beyondTarget = scratch->folder + "/beyond.ico";
+  // One kind of target per input, chosen by a bit that mutations flip
+  // easily, halves the work of every execution.
+  if (size % 2 == 0) {
+    paths.icoTarget = scratch->folder + "/first.ico";
+    paths.beyondTarget = scratch->folder + "/beyond.ico";
+  } else {
+    paths.bmpTarget = scratch->folder + "/last.bmp";
+  }
   {
     std::ofstream source(paths.source, std::ios::binary | std::ios::trunc);
     source.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

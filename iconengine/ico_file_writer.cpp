@@ -23,7 +23,7 @@ void FillDirectoryEntry(const IconImage& image, uint32_t offset, uint8_t* entry)
     StoreLe16(entry + 6, static_cast<uint16_t>(image.bitsPerPixel));
   } else {
     const uint32_t bits = static_cast<uint32_t>(image.header.biPlanes) * image.header.biBitCount;
-    entry[2] = bits < 8 ? static_cast<uint8_t>(1U << bits) : 0;
+    entry[2] = static_cast<uint8_t>(bits < 8 ? 1U << bits : 0U);
     StoreLe16(entry + 4, image.header.biPlanes);
     StoreLe16(entry + 6, image.header.biBitCount);
   }

@@ -316,47 +316,53 @@ std::string CheckExtraction(const ExtractionPaths& paths) {
 
   // What the readers make of the source on their own: the group count, and
   // the first and last icon.
-  std::vector<platform::ResourceName> names;
   iconengine::IconImageSetPtr first;
   iconengine::IconImageSetPtr last;
   int32_t groups = 1;
   if (isIco) {
     first = iconengine::ReadIcoFile(paths.source.c_str());
   } else {
-    names = IconGroupNames(paths.source);
+    const std::vector<platform::ResourceName> names = IconGroupNames(paths.source);
     groups = static_cast<int32_t>(names.size());
-    if (!names.empty()) {
+    if (!names.empty() && !paths.icoTarget.empty()) {
       first = iconengine::ReadModuleIconGroup(paths.source.c_str(), &names.front());
+    }
+    if (!names.empty() && !paths.bmpTarget.empty()) {
       last = iconengine::ReadModuleIconGroup(paths.source.c_str(), &names.back());
     }
   }
   const IconImageSet* lastSet = isIco ? first.get() : last.get();
+  const auto answered = [groups](const char* target, int32_t result) {
+    return std::string("the extraction to ") + target + " answered " + std::to_string(result) +
+           " for " + std::to_string(groups) + " groups";
+  };
 
   iconengine::ExtractionReport report;
-  int32_t result =
-      iconengine::ExtractFileIcon(paths.source.c_str(), 0, paths.icoTarget.c_str(), 1, &report);
-  if (result != groups)
-    return "the .ico extraction answered " + std::to_string(result) + " for " +
-           std::to_string(groups) + " groups";
-  std::string problem = CheckTarget(first.get(), paths.icoTarget, false, report.targetWritten);
-  if (!problem.empty()) return "the .ico target: " + problem;
+  if (!paths.icoTarget.empty()) {
+    const int32_t result =
+        iconengine::ExtractFileIcon(paths.source.c_str(), 0, paths.icoTarget.c_str(), 1, &report);
+    if (result != groups) return answered(".ico", result);
+    std::string problem = CheckTarget(first.get(), paths.icoTarget, false, report.targetWritten);
+    if (!problem.empty()) return "the .ico target: " + problem;
+  }
 
-  const int32_t lastGroup = groups > 0 ? groups : 1;
-  result = iconengine::ExtractFileIcon(paths.source.c_str(), 0, paths.bmpTarget.c_str(), lastGroup,
-                                       &report);
-  if (result != groups)
-    return "the .bmp extraction answered " + std::to_string(result) + " for " +
-           std::to_string(groups) + " groups";
-  problem =
-      CheckTarget(groups > 0 ? lastSet : nullptr, paths.bmpTarget, true, report.targetWritten);
-  if (!problem.empty()) return "the .bmp target: " + problem;
+  if (!paths.bmpTarget.empty()) {
+    const int32_t result = iconengine::ExtractFileIcon(paths.source.c_str(), 0,
+                                                       paths.bmpTarget.c_str(), groups, &report);
+    if (result != groups) return answered(".bmp", result);
+    std::string problem =
+        CheckTarget(groups > 0 ? lastSet : nullptr, paths.bmpTarget, true, report.targetWritten);
+    if (!problem.empty()) return "the .bmp target: " + problem;
+  }
 
-  // A group beyond the last one writes nothing.
-  result = iconengine::ExtractFileIcon(paths.source.c_str(), 0, paths.beyondTarget.c_str(),
-                                       groups + 1, &report);
-  std::vector<uint8_t> file;
-  if (result != 0 || ReadBackFile(paths.beyondTarget, &file))
-    return "a group beyond the last one was extracted";
+  if (!paths.beyondTarget.empty()) {
+    const int32_t result = iconengine::ExtractFileIcon(
+        paths.source.c_str(), 0, paths.beyondTarget.c_str(), groups + 1, &report);
+    std::vector<uint8_t> file;
+    if (result != 0 || ReadBackFile(paths.beyondTarget, &file)) {
+      return "a group beyond the last one was extracted";
+    }
+  }
 
   std::vector<uint8_t> after;
   if (!ReadBackFile(paths.source, &after) || after != source) return "the source was changed";

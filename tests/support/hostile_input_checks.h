@@ -56,7 +56,8 @@ std::string CheckBmpFileOf(const IconImage& image, const std::string& path);
 // does, and reads and checks up to `groupLimit` of them.
 std::string CheckModuleIconGroups(const std::string& path, uint32_t groupLimit);
 
-// The files of one end-to-end check; the targets must not exist yet.
+// The files of one end-to-end check; the targets must not exist yet, and an
+// empty target is not asked for.
 struct ExtractionPaths {
   std::string source;        // ending in .ico, or in .exe, .dll or .icl
   std::string icoTarget;     // receives group 1
