@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """tesvarov-extract's exit statuses, messages and files, as one table.
 
-Usage: check_cli.py TESVAROV_EXTRACT FIXTURE_DIR SCRATCH_DIR
+Usage: check_cli.py TESVAROV_EXTRACT FIXTURE_DIR SCRATCH_DIR [--wine PREFIX]
+
+With --wine the program is the Windows build, run under Wine in PREFIX with
+its paths spelled Z:\\...; the system's words for a missing file differ.
 
 Each case runs the command in a fresh scratch folder (S below) with DISPLAY
 removed, and checks the exit status, stdout, stderr and the files left in S.
@@ -13,9 +16,14 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 from pathlib import Path
 
 USAGE = r"usage:\n  tesvarov-extract SOURCE TARGET"
+# The system's words for a missing file or folder, on Linux and under Wine.
+MISSING = r"(?:No such file or directory|File not found|Path not found)"
+# Wine fills the clipboard without a display.
+NOT_UNDER_WINE = {"clipboard without display"}
 
 # label, arguments (F: fixture folder, S: scratch folder), exit status,
 # stdout pattern (the whole of it), stderr pattern (what follows
@@ -47,7 +55,7 @@ CASES = [
     ("version", ["--version"], 0, r"tesvarov-extract \d+\.\d+\.\d+\n", "", []),
     # Exit 1: one line that says why; nothing written.
     ("missing source", ["S/none.ico", "S/out.ico"], 1, "",
-     r"cannot open S/none\.ico: No such file or directory", []),
+     r"cannot open S/none\.ico: " + MISSING, []),
     ("text as module", ["S/text.dll", "S/out.ico"], 1, "",
      r"S/text\.dll is neither an icon file nor a module", ["text.dll"]),
     ("text as icon", ["S/text.ico", "S/out.ico"], 1, "",
@@ -67,9 +75,9 @@ CASES = [
     ("empty group to bmp", ["F/module/empty-group-x64.dll", "S/out.bmp"], 1, "",
      r"group 1 of F/module/empty-group-x64\.dll has no images", []),
     ("folder missing", ["F/ico/rgba32.ico", "S/none/out.ico"], 1, "",
-     r"cannot write S/none/out\.ico: No such file or directory", []),
+     r"cannot write S/none/out\.ico: " + MISSING, []),
     ("all into a missing folder", ["--all", "F/ico/rgba32.ico", "S/none"], 1, "",
-     r"cannot write S/none/rgba32-1\.ico: No such file or directory", []),
+     r"cannot write S/none/rgba32-1\.ico: " + MISSING, []),
     ("clipboard without display", ["F/ico/palette4.ico", "--clipboard"], 1, "",
      r"cannot fill the clipboard", []),
     # Exit 2: wrong usage.
@@ -90,11 +98,47 @@ CASES = [
 ]
 
 
+def run_program(command, environment):
+    """(exit status, stdout, stderr). Output goes through files, not pipes:
+    processes that Wine starts beside the program (wineserver, services)
+    would hold a pipe open, and the run would last as long as they do."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        returncode = subprocess.run(command, stdout=out, stderr=err, env=environment,
+                                    timeout=120).returncode
+        out.seek(0)
+        err.seek(0)
+        return returncode, out.read().decode(errors="replace"), err.read().decode(errors="replace")
+
+
+def keep_wineserver(runner, extract, prefix):
+    """Keeps one wineserver for the prefix between the runs, instead of a new one
+    for each run (seconds each); it ends by itself a few seconds after the last."""
+    run_program(runner + [extract, "--version"], dict(os.environ))
+    for server in ("/usr/lib/wine/wineserver64", "/usr/lib/wine/wineserver",
+                   shutil.which("wineserver")):
+        if server and Path(server).exists():
+            subprocess.run([server, "-p5"], env=dict(os.environ, WINEPREFIX=prefix),
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           timeout=60)
+            return
+
+
 def main():
     extract, fixtures, scratch = sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3])
+    wine_prefix = sys.argv[5] if len(sys.argv) > 5 and sys.argv[4] == "--wine" else None
+    runner = [str(Path(__file__).resolve().parents[2] / "tools/wine-run"), wine_prefix] \
+        if wine_prefix else []
     environment = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    if wine_prefix:
+        keep_wineserver(runner, extract, wine_prefix)
+
+    def program_path(path):
+        return "Z:" + str(path).replace("/", "\\") if wine_prefix else str(path)
+
     failures = 0
     for label, arguments, status, out_pattern, err_pattern, files in CASES:
+        if wine_prefix and label in NOT_UNDER_WINE:
+            continue
         folder = scratch / re.sub(r"\W+", "-", label)
         shutil.rmtree(folder, ignore_errors=True)
         folder.mkdir(parents=True)
@@ -103,16 +147,25 @@ def main():
         before = {"text.dll", "text.ico"}
 
         def spelled(text):
-            text = text.replace("F/", f"{fixtures}/").replace("S/", f"{folder}/")
-            return str(folder) if text == "S" else text
+            if text == "S":
+                return program_path(folder)
+            if text.startswith(("F/", "S/")):
+                return program_path((fixtures if text[0] == "F" else folder) / text[2:]) + \
+                    ("\\" if wine_prefix and text.endswith("/") else "")
+            return text
 
-        run = subprocess.run([extract] + [spelled(a) for a in arguments], capture_output=True,
-                             text=True, env=environment, timeout=60)
-        out = run.stdout.replace(f"{folder}/", "S/").replace(f"{fixtures}/", "F/")
-        err = run.stderr.replace(f"{folder}/", "S/").replace(f"{fixtures}/", "F/")
+        def normalised(text):
+            text = text.replace("\r\n", "\n")
+            for path, short in ((folder, "S"), (fixtures, "F")):
+                text = text.replace(program_path(path) + ("\\" if wine_prefix else "/"), short + "/")
+            return text.replace("\\", "/") if wine_prefix else text
+
+        returncode, stdout, stderr = run_program(runner + [extract] + [spelled(a) for a in arguments],
+                                                 environment)
+        out, err = normalised(stdout), normalised(stderr)
         problems = []
-        if run.returncode != status:
-            problems.append(f"exit {run.returncode}, wanted {status}")
+        if returncode != status:
+            problems.append(f"exit {returncode}, wanted {status}")
         if not re.fullmatch(out_pattern, out):
             problems.append(f"stdout {out!r} does not match {out_pattern!r}")
         if err_pattern == "" and err:
