@@ -6,6 +6,12 @@
 // bitmap as image/bmp (a whole .bmp file: the block behind a
 // BITMAPFILEHEADER) to every client that asks, and ends when another client
 // takes the selection or the display goes away, as X11 clipboard tools do.
+//
+// The owner is forked from the caller and runs Xlib before any exec, so the
+// caller must be single-threaded when it fills the clipboard (as the command
+// line tool is). Answers are sent whole, without the INCR protocol: a bitmap
+// larger than the server's largest request (16 MiB with BIG-REQUESTS, far
+// beyond any icon image) is refused to the asking client.
 #pragma once
 
 #include <cstdint>
