@@ -150,8 +150,8 @@ bool Form::CreateControl(size_t index) {
   HWND created = nullptr;
   switch (definition.kind) {
     case ControlKind::kLabel:
-      control.label =
-          std::make_unique<LabelState>(LabelState{definition.text, definition.textColour});
+      control.label = std::make_unique<LabelState>(
+          LabelState{.text = definition.text, .textColour = definition.textColour});
       created = CreateWindowExA(0, LabelClassName(), "", style, definition.x, definition.y,
                                 definition.width, definition.height, parent, id, instance,
                                 control.label.get());
@@ -272,6 +272,11 @@ LRESULT Form::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (Raise(definition_.events, kWindowCanBeClosedEvent) == EventAnswer::kFalse) return 0;
       if (IsWindow(window)) DestroyWindow(window);
       return 0;
+    case WM_SETFONT:
+      font_ = reinterpret_cast<HFONT>(wParam);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
     case WM_QUERYENDSESSION:
       return Raise(definition_.events, kWindowCanBeClosedEvent) == EventAnswer::kFalse ? FALSE
                                                                                        : TRUE;

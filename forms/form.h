@@ -65,6 +65,7 @@ class Form {
   std::vector<Control> controls_;
   HICON largeIcon_ = nullptr;
   HICON smallIcon_ = nullptr;
+  HFONT font_ = nullptr;
   // A form given up while being built ends no message loop.
   bool abandoned_ = false;
 };

@@ -47,6 +47,12 @@ LRESULT CALLBACK HyperlinkProcedure(HWND window, UINT message, WPARAM wParam, LP
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_SETFONT:
+      state->font = reinterpret_cast<HFONT>(wParam);
+      if (LOWORD(lParam) != 0) InvalidateRect(window, nullptr, FALSE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(state->font);
     case WM_SETCURSOR:
       SetCursor(HandCursor());
       return TRUE;
@@ -90,7 +96,7 @@ void PaintHyperlink(HWND link, HDC dc, const HyperlinkState& state) {
   GetClientRect(link, &area);
   FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
   const int savedDc = SaveDC(dc);
-  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SelectObject(dc, state.font != nullptr ? state.font : GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, HyperlinkTextColour(state));
   DrawProgramText(dc, state.text, &area,

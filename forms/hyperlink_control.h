@@ -15,7 +15,8 @@ inline constexpr COLORREF kLinkHoverColour = RGB(49, 106, 197);
 inline constexpr WORD kHandCursorResource = 1032;
 
 struct HyperlinkState {
-  std::string text;  // program text
+  HFONT font = nullptr;  // the default GUI font when none was set
+  std::string text;      // program text
   std::string target;
   bool hover = false;
   bool visited = false;

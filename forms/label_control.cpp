@@ -7,7 +7,7 @@ namespace tesvarov::forms {
 namespace {
 
 LRESULT CALLBACK LabelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  const auto* state = ControlStateOf<LabelState>(window, message, lParam);
+  auto* state = ControlStateOf<LabelState>(window, message, lParam);
   switch (message) {
     case WM_PAINT:
       if (state != nullptr) {
@@ -23,6 +23,12 @@ LRESULT CALLBACK LabelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_SETFONT:
+      if (state != nullptr) state->font = reinterpret_cast<HFONT>(wParam);
+      if (LOWORD(lParam) != 0) InvalidateRect(window, nullptr, FALSE);
+      return 0;
+    case WM_GETFONT:
+      return state != nullptr ? reinterpret_cast<LRESULT>(state->font) : 0;
     default:
       break;
   }
@@ -41,7 +47,7 @@ void PaintLabel(HWND label, HDC dc, const LabelState& state) {
   GetClientRect(label, &area);
   FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
   const int savedDc = SaveDC(dc);
-  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SelectObject(dc, state.font != nullptr ? state.font : GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, state.textColour);
   DrawProgramText(dc, state.text, &area, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);

@@ -10,7 +10,8 @@
 namespace tesvarov::forms {
 
 struct LabelState {
-  std::string text;  // program text
+  HFONT font = nullptr;  // the default GUI font when none was set
+  std::string text;      // program text
   COLORREF textColour = RGB(0, 0, 0);
 };
 
