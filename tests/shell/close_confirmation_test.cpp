@@ -92,8 +92,10 @@ TEST_F(CloseConfirmation, EscWithCtrlShiftOrAltDoesNotAsk) {
 
 TEST_F(CloseConfirmation, LogOffQueryAsksAndIsRefusedOnCancel) {
   boxes_.answers = {IDCANCEL, IDOK};
-  EXPECT_EQ(SendMessageA(Window(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), FALSE);
-  EXPECT_EQ(SendMessageA(Window(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+  EXPECT_EQ(SendMessageA(Window(), WM_QUERYENDSESSION, 0, static_cast<LPARAM>(ENDSESSION_LOGOFF)),
+            FALSE);
+  EXPECT_EQ(SendMessageA(Window(), WM_QUERYENDSESSION, 0, static_cast<LPARAM>(ENDSESSION_LOGOFF)),
+            TRUE);
   EXPECT_EQ(boxes_.shown.size(), 2u);
   // The query itself closes nothing.
   EXPECT_FALSE(Pump());
