@@ -6,6 +6,7 @@
 
 #include "tests/support/faulty_platform.h"
 #include "tests/support/icon_bytes.h"
+#include "tests/support/icon_image_loading.h"
 #include "tests/support/test_paths.h"
 
 namespace tesvarov::iconengine {
@@ -13,13 +14,6 @@ namespace {
 
 using testing::Bytes;
 using testing::JoinPath;
-
-void Fill(IconImage& image, const Bytes& bytes) {
-  ASSERT_TRUE(image.bits.Allocate(static_cast<uint32_t>(bytes.size())));
-  std::memcpy(image.bits.data(), bytes.data(), bytes.size());
-  image.byteCount = static_cast<uint32_t>(bytes.size());
-  SetupIconImage(&image);
-}
 
 Bytes BytesOf(const IconImage& image) {
   return Bytes(image.bits.data(), image.bits.data() + image.byteCount);
@@ -44,7 +38,7 @@ TEST(WriteBmpFile, FileHeaderAndSizesByShape) {
                                       << c.shape.bitCount << " bpp, biSize " << c.shape.headerSize);
     const Bytes source = testing::MakeDibImage(c.shape, 3);
     IconImage image;
-    Fill(image, source);
+    testing::LoadIconImage(&image, source);
     const std::string path = JoinPath(testing::ScratchDir(), "out.bmp");
     ASSERT_EQ(WriteBmpFile(path.c_str(), image), 1);
 
@@ -70,7 +64,7 @@ TEST(WriteBmpFile, ReplacesALongerExistingFile) {
   const std::string path = JoinPath(testing::ScratchDir(), "old.bmp");
   testing::WriteFileBytes(path, Bytes(20000, 0xAB));
   IconImage image;
-  Fill(image, testing::MakeDibImage({16, 16, 1}));
+  testing::LoadIconImage(&image, testing::MakeDibImage({16, 16, 1}));
   ASSERT_EQ(WriteBmpFile(path.c_str(), image), 1);
   EXPECT_EQ(testing::ReadFileBytes(path).size(), 126U);
 }
@@ -108,7 +102,7 @@ TEST(WriteBmpFile, RefusedOrFailedWritesLeaveThePreviousFile) {
     testing::FaultyPlatform faulty;
     faulty.FailWritesAfter(c.writeBudget);
     IconImage image;
-    Fill(image, c.image);
+    testing::LoadIconImage(&image, c.image);
     EXPECT_FALSE(IsWritableAsBitmap(image) && c.writeBudget == UINT64_MAX);
     EXPECT_EQ(WriteBmpFile(path.c_str(), image), 0);
     EXPECT_EQ(testing::ReadFileBytes(path), previous);
@@ -119,7 +113,7 @@ TEST(WriteBmpFile, RefusedOrFailedWritesLeaveThePreviousFile) {
 
 TEST(WriteBmpFile, TargetThatCannotBeCreatedFails) {
   IconImage image;
-  Fill(image, testing::MakeDibImage({16, 16, 1}));
+  testing::LoadIconImage(&image, testing::MakeDibImage({16, 16, 1}));
   const std::string path = JoinPath(JoinPath(testing::ScratchDir(), "missing"), "out.bmp");
   EXPECT_EQ(WriteBmpFile(path.c_str(), image), 0);
   EXPECT_FALSE(testing::FileExists(path));

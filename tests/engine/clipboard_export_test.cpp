@@ -6,25 +6,19 @@
 
 #include "tests/support/clipboard_recorder.h"
 #include "tests/support/icon_bytes.h"
+#include "tests/support/icon_image_loading.h"
 
 namespace tesvarov::iconengine {
 namespace {
 
 using testing::Bytes;
 
-void Fill(IconImage& image, const Bytes& bytes) {
-  ASSERT_TRUE(image.bits.Allocate(static_cast<uint32_t>(bytes.size())));
-  std::memcpy(image.bits.data(), bytes.data(), bytes.size());
-  image.byteCount = static_cast<uint32_t>(bytes.size());
-  SetupIconImage(&image);
-}
-
 TEST(CopyImageToClipboard, BlockIsTheImageWithHalvedHeight) {
   testing::ClipboardRecorder clipboard;
   const Bytes source = testing::MakeDibImage({32, 32, 4}, 9);
   ASSERT_EQ(source.size(), 744U);
   IconImage image;
-  Fill(image, source);
+  testing::LoadIconImage(&image, source);
   EXPECT_EQ(CopyImageToClipboard(image), 1);
   ASSERT_EQ(clipboard.content.size(), 744U);
   EXPECT_EQ(testing::Le32At(clipboard.content, 8), 32U);
@@ -47,7 +41,7 @@ TEST(CopyImageToClipboard, RefusedImagesLeaveTheClipboardAlone) {
     testing::ClipboardRecorder clipboard;
     const Bytes previous = clipboard.content;
     IconImage image;
-    Fill(image, bytes);
+    testing::LoadIconImage(&image, bytes);
     EXPECT_EQ(CopyImageToClipboard(image), 0);
     EXPECT_EQ(clipboard.openings, 0);
     EXPECT_EQ(clipboard.content, previous);
@@ -56,7 +50,7 @@ TEST(CopyImageToClipboard, RefusedImagesLeaveTheClipboardAlone) {
 
 TEST(CopyImageToClipboard, ClipboardFailuresGiveZeroAndCloseWhatWasOpened) {
   IconImage image;
-  Fill(image, testing::MakeDibImage({16, 16, 1}));
+  testing::LoadIconImage(&image, testing::MakeDibImage({16, 16, 1}));
 
   testing::ClipboardRecorder held;
   held.refuseOpen = true;

@@ -7,6 +7,7 @@
 #include "iconengine/ico_file_reader.h"
 #include "tests/support/faulty_platform.h"
 #include "tests/support/icon_bytes.h"
+#include "tests/support/icon_image_loading.h"
 #include "tests/support/test_paths.h"
 
 namespace tesvarov::iconengine {
@@ -14,18 +15,6 @@ namespace {
 
 using testing::Bytes;
 using testing::JoinPath;
-
-IconImageSetPtr SetOf(const std::vector<Bytes>& images) {
-  IconImageSetPtr set = NewIconImageSet(static_cast<uint32_t>(images.size()));
-  for (size_t i = 0; i < images.size(); ++i) {
-    IconImage& image = set->images[i];
-    EXPECT_TRUE(image.bits.Allocate(static_cast<uint32_t>(images[i].size())));
-    std::memcpy(image.bits.data(), images[i].data(), images[i].size());
-    image.byteCount = static_cast<uint32_t>(images[i].size());
-    SetupIconImage(&image);
-  }
-  return set;
-}
 
 Bytes WriteAndRead(IconImageSet& set, const std::string& path) {
   EXPECT_TRUE(WriteIcoFile(set, path.c_str()));
@@ -46,7 +35,7 @@ TEST(WriteIcoFile, ImagesFollowTheDirectoryOneAfterAnother) {
   ASSERT_EQ(images[0].size(), 744U);
   ASSERT_EQ(images[1].size(), 2216U);
   ASSERT_EQ(images[2].size(), 9640U);
-  IconImageSetPtr set = SetOf(images);
+  IconImageSetPtr set = testing::IconImageSetOf(images);
   EXPECT_EQ(IcoImageOffset(*set, 0), 54U);
   EXPECT_EQ(IcoImageOffset(*set, 1), 798U);
   EXPECT_EQ(IcoImageOffset(*set, 2), 3014U);
@@ -76,7 +65,8 @@ TEST(WriteIcoFile, DirectoryEntryComesFromTheImageHeader) {
                         {24, 1, 0}, {32, 1, 0}, {4, 0, 1},  {4, 2, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.bitCount << " bits, " << c.planes << " planes");
-    IconImageSetPtr set = SetOf({testing::MakeDibImage({16, 16, c.bitCount, c.planes})});
+    IconImageSetPtr set =
+        testing::IconImageSetOf({testing::MakeDibImage({16, 16, c.bitCount, c.planes})});
     Bytes file = WriteAndRead(*set, JoinPath(testing::ScratchDir(), "colours.ico"));
     EXPECT_EQ(file[8], c.colours);
     EXPECT_EQ(file[9], 0);
@@ -86,7 +76,7 @@ TEST(WriteIcoFile, DirectoryEntryComesFromTheImageHeader) {
 }
 
 TEST(WriteIcoFile, Size256IsWrittenAsZero) {
-  IconImageSetPtr set = SetOf({testing::MakeDibImage({256, 256, 1})});
+  IconImageSetPtr set = testing::IconImageSetOf({testing::MakeDibImage({256, 256, 1})});
   Bytes file = WriteAndRead(*set, JoinPath(testing::ScratchDir(), "big.ico"));
   EXPECT_EQ(file[6], 0);
   EXPECT_EQ(file[7], 0);
@@ -94,7 +84,7 @@ TEST(WriteIcoFile, Size256IsWrittenAsZero) {
 
 TEST(WriteIcoFile, BiSizeImageIsWrittenAsZeroAndKeptInTheSet) {
   const Bytes image = testing::MakeDibImage({32, 32, 4, 1, 0, 0x12345678});
-  IconImageSetPtr set = SetOf({image});
+  IconImageSetPtr set = testing::IconImageSetOf({image});
   Bytes file = WriteAndRead(*set, JoinPath(testing::ScratchDir(), "sizeimage.ico"));
   Bytes written(file.begin() + 22, file.end());
   ASSERT_EQ(written.size(), image.size());
@@ -108,7 +98,7 @@ TEST(WriteIcoFile, BiSizeImageIsWrittenAsZeroAndKeptInTheSet) {
 TEST(WriteIcoFile, PngImageIsWrittenByteForByteWithItsOwnEntry) {
   const Bytes png = testing::MakePngLikeImage(256, 256, 8, 6);
   const Bytes dib = testing::MakeDibImage({16, 16, 4});
-  IconImageSetPtr set = SetOf({dib, png});
+  IconImageSetPtr set = testing::IconImageSetOf({dib, png});
   Bytes file = WriteAndRead(*set, JoinPath(testing::ScratchDir(), "png.ico"));
   const size_t entry = 6 + 16;
   EXPECT_EQ(file[entry], 0);
@@ -122,7 +112,7 @@ TEST(WriteIcoFile, PngImageIsWrittenByteForByteWithItsOwnEntry) {
 }
 
 TEST(WriteIcoFile, ShortImageIsCopiedWithoutTouchingMissingBytes) {
-  IconImageSetPtr set = SetOf({Bytes{40, 0, 0, 0, 16, 0, 0, 0, 32, 0}});
+  IconImageSetPtr set = testing::IconImageSetOf({Bytes{40, 0, 0, 0, 16, 0, 0, 0, 32, 0}});
   Bytes file = WriteAndRead(*set, JoinPath(testing::ScratchDir(), "short.ico"));
   EXPECT_EQ(file.size(), 22U + 10U);
   EXPECT_EQ(Bytes(file.begin() + 22, file.end()), (Bytes{40, 0, 0, 0, 16, 0, 0, 0, 32, 0}));
@@ -131,7 +121,7 @@ TEST(WriteIcoFile, ShortImageIsCopiedWithoutTouchingMissingBytes) {
 TEST(WriteIcoFile, ReplacesALongerExistingFile) {
   std::string path = JoinPath(testing::ScratchDir(), "existing.ico");
   testing::WriteFileBytes(path, Bytes(100000, 0x77));
-  IconImageSetPtr set = SetOf({testing::MakeDibImage({16, 16, 1})});
+  IconImageSetPtr set = testing::IconImageSetOf({testing::MakeDibImage({16, 16, 1})});
   Bytes file = WriteAndRead(*set, path);
   EXPECT_EQ(file.size(), 22U + 8U + 40U + 16U * 4U + 16U * 4U);
 }
@@ -189,8 +179,8 @@ TEST(WriteIcoFile, FailureLeavesThePreviousTargetAndNoTemporaryFile) {
     std::string folder = testing::ScratchDir();
     std::string path = JoinPath(folder, "target.ico");
     testing::WriteFileBytes(path, previous);
-    IconImageSetPtr set =
-        SetOf({testing::MakeDibImage({32, 32, 4}), testing::MakeDibImage({16, 16, 8})});
+    IconImageSetPtr set = testing::IconImageSetOf(
+        {testing::MakeDibImage({32, 32, 4}), testing::MakeDibImage({16, 16, 8})});
     {
       testing::FaultyPlatform faulty;
       c.arrange(faulty);
@@ -203,7 +193,7 @@ TEST(WriteIcoFile, FailureLeavesThePreviousTargetAndNoTemporaryFile) {
 
 TEST(WriteIcoFile, MissingFolderWritesNothing) {
   std::string folder = testing::ScratchDir();
-  IconImageSetPtr set = SetOf({testing::MakeDibImage({16, 16, 4})});
+  IconImageSetPtr set = testing::IconImageSetOf({testing::MakeDibImage({16, 16, 4})});
   EXPECT_FALSE(WriteIcoFile(*set, JoinPath(JoinPath(folder, "absent"), "x.ico").c_str()));
   EXPECT_TRUE(testing::FolderEntries(folder).empty());
 }
@@ -215,7 +205,7 @@ TEST(WriteIcoFile, TargetHeldOpenIsLeftAlone) {
   testing::WriteFileBytes(path, previous);
   platform::FileHandle held = platform::CurrentPlatform().OpenForReading(path.c_str());
   ASSERT_TRUE(held);
-  IconImageSetPtr set = SetOf({testing::MakeDibImage({16, 16, 4})});
+  IconImageSetPtr set = testing::IconImageSetOf({testing::MakeDibImage({16, 16, 4})});
   EXPECT_FALSE(WriteIcoFile(*set, path.c_str()));
   held.reset();
   EXPECT_EQ(testing::ReadFileBytes(path), previous);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tests/support/icon_bytes.h"
+#include "tests/support/icon_image_loading.h"
 
 namespace tesvarov::iconengine {
 namespace {
@@ -14,10 +15,7 @@ using testing::DibShape;
 
 IconImage ImageFrom(const Bytes& bytes) {
   IconImage image;
-  EXPECT_TRUE(image.bits.Allocate(static_cast<uint32_t>(bytes.size())));
-  if (!bytes.empty()) std::memcpy(image.bits.data(), bytes.data(), bytes.size());
-  image.byteCount = static_cast<uint32_t>(bytes.size());
-  EXPECT_EQ(SetupIconImage(&image), 1);
+  testing::LoadIconImage(&image, bytes);
   return image;
 }
 
