@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "iconengine/byte_order.h"
 #include "iconengine/icon_group_enumeration.h"
 #include "iconengine/module_icon_group_reader.h"
 #include "platform/platform.h"
@@ -29,28 +30,25 @@ using tesvarov::platform::File;
 using tesvarov::platform::FileHandle;
 using tesvarov::platform::Platform;
 
-uint32_t Le32At(const Bytes& b, size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-}
-void PutLe32(Bytes& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-}
+using tesvarov::iconengine::LoadLe16;
+using tesvarov::iconengine::LoadLe32;
+using tesvarov::iconengine::StoreLe32;
 
 // The module with its .rsrc section moved to the end of a file of
 // `fileSize` bytes; the gap in between is a hole of the file system.
 bool WriteWithResourcesAt(const Bytes& module, uint64_t fileSize, const std::string& path) {
-  const uint32_t pe = Le32At(module, 0x3C);
-  const uint32_t sections = module[pe + 6] | (module[pe + 7] << 8);
-  const uint32_t optionalSize = module[pe + 20] | (module[pe + 21] << 8);
+  const uint32_t pe = LoadLe32(module.data() + 0x3C);
+  const uint32_t sections = LoadLe16(module.data() + pe + 6);
+  const uint32_t optionalSize = LoadLe16(module.data() + pe + 20);
   const size_t table = pe + 24 + optionalSize;
   for (uint32_t i = 0; i < sections; ++i) {
     const size_t header = table + 40 * i;
     if (std::memcmp(&module[header], ".rsrc", 5) != 0) continue;
-    const uint32_t rawSize = Le32At(module, header + 16);
-    const uint32_t rawOffset = Le32At(module, header + 20);
+    const uint32_t rawSize = LoadLe32(module.data() + header + 16);
+    const uint32_t rawOffset = LoadLe32(module.data() + header + 20);
     const auto movedTo = static_cast<uint32_t>((fileSize - rawSize) & ~uint64_t{0x1FF});
     Bytes headers(module.begin(), module.begin() + rawOffset);
-    PutLe32(headers, header + 20, movedTo);
+    StoreLe32(headers.data() + header + 20, movedTo);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(headers.data()),
               static_cast<std::streamsize>(headers.size()));
