@@ -63,6 +63,26 @@ def text_glyphs(image, box):
     return glyphs
 
 
+OLIVE_OUTLINE = (55, 98, 6)
+OLIVE_FRAME = (164, 185, 127)
+GROUP_FRAME = (191, 184, 191)
+
+
+def colour_count(image, box, colour):
+    region = image.crop(box)
+    return sum(count for count, seen in region.getcolors(1 << 20) or [] if seen == colour)
+
+
+def check_olive(image, box, what, outlines, frames=0):
+    """The skin's look in a window: at least `outlines` pixels of the push
+    buttons' olive outline and `frames` of the edit and combo frames."""
+    seen_outlines = colour_count(image, box, OLIVE_OUTLINE)
+    seen_frames = colour_count(image, box, OLIVE_FRAME)
+    if seen_outlines < outlines or seen_frames < frames:
+        raise SystemExit(f"end_to_end: {what} shows {seen_outlines} pixels of the olive outline "
+                         f"and {seen_frames} of the olive frame")
+
+
 def box_gone(shown, box, out):
     """True when the screen inside `box` no longer shows what it showed."""
     now = screenshot(out / "poll.png").crop(box)
@@ -150,15 +170,27 @@ def main():
         main_window = program.shot("main-window")
         assert text_glyphs(main_window, (CLIENT[0] + 8, CLIENT[1] + 117, CLIENT[0] + 232,
                                          CLIENT[1] + 165)), "the button shows no text"
+        # The skin is there as the window is first shown: the button's
+        # outline and the group box's frame.
+        for point, colour in (((BUTTON[0], CLIENT[1] + 117 + 1), OLIVE_OUTLINE),
+                              ((CLIENT[0] + 56 + 1, BUTTON[1]), OLIVE_OUTLINE),
+                              ((CLIENT[0] + 8 + 112, CLIENT[1] + 48 + 55), GROUP_FRAME),
+                              ((CLIENT[0] + 8, CLIENT[1] + 48 + 30), GROUP_FRAME)):
+            if main_window.getpixel(point) != colour:
+                raise SystemExit(f"end_to_end: {main_window.getpixel(point)} at {point}, "
+                                 f"not the skin's {colour}")
 
         program.click(*BUTTON)
         dialog, box = program.stable_change(main_window, "the open-file dialog", 40000)
         program.shot("open-dialog")
+        # Open and Cancel in olive green, the folder, file-type and name fields framed.
+        check_olive(dialog, box, "the open-file dialog", outlines=300, frames=300)
         program.type(windows_path(source))
         program.keys("Return")
         wait_for("the written icon", lambda: written.exists() and written.stat().st_size > 0)
         message, box = program.stable_change(main_window, "the message box")
         program.shot("message-box")
+        check_olive(message, box, "the message box", outlines=150)
         # The report's text: many different glyphs (Chinese and the path).
         glyphs = text_glyphs(message, box)
         if len(glyphs) < 15:
