@@ -154,15 +154,27 @@ FileHandle CreateNewFileForWriting(const char* path) {
 }
 
 bool ReplaceFile(const char* from, const char* to) {
-  // A target that another process holds open under our lock is "in use", as
-  // on Windows; the check and the rename are two steps, so a holder that
-  // comes in between is not seen.
-  int held = open(to, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (held >= 0) {
-    bool free = flock(held, LOCK_EX | LOCK_NB) == 0;
-    close(held);
+  // An existing target must be one we may write to, as on Windows, where a
+  // read-only file is not replaced; the new file takes over its permissions.
+  // A target that another process holds open under our lock is "in use".
+  // The checks and the rename are separate steps, so a holder or a change
+  // of permissions that comes in between is not seen.
+  int existing = open(to, O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (existing < 0 && errno != ENOENT) {
+    RememberError(errno);
+    return false;
+  }
+  if (existing >= 0) {
+    const bool free = flock(existing, LOCK_EX | LOCK_NB) == 0;
+    struct stat status {};
+    const bool known = fstat(existing, &status) == 0;
+    close(existing);
     if (!free) {
       RememberError(EBUSY);
+      return false;
+    }
+    if (known && chmod(from, status.st_mode & 07777) != 0) {
+      RememberError(errno);
       return false;
     }
   }

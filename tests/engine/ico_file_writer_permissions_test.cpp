@@ -1,0 +1,84 @@
+// On Linux the writer replaces a target by renaming a new file over it; the
+// target's permissions still decide, as they do on Windows: a file the user
+// may not write to is left alone, and a replaced file keeps its mode.
+#ifndef _WIN32
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "iconengine/ico_file_writer.h"
+#include "tests/support/icon_bytes.h"
+#include "tests/support/icon_image_loading.h"
+#include "tests/support/test_paths.h"
+
+namespace tesvarov::iconengine {
+namespace {
+
+using testing::Bytes;
+using testing::JoinPath;
+
+constexpr uid_t kNobody = 65534;
+
+// Runs `write` as a user without privileges (root may write to any file):
+// 1 when it wrote, 0 when it did not, other values when the run failed.
+int WriteUnprivileged(const std::function<bool()>& write) {
+  if (geteuid() != 0) return write() ? 1 : 0;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+    _exit(write() ? 1 : 0);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return 3;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 4;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
+
+TEST(WriteIcoFilePermissions, ReplacedTargetKeepsItsMode) {
+  const std::string path = JoinPath(testing::ScratchDir(), "private.ico");
+  testing::WriteFileBytes(path, {0, 0, 1, 0, 0, 0});
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  IconImageSetPtr set = testing::IconImageSetOf({testing::MakeDibImage({16, 16, 4})});
+  ASSERT_TRUE(WriteIcoFile(*set, path.c_str()));
+  EXPECT_GT(testing::ReadFileBytes(path).size(), 6U);
+  EXPECT_EQ(ModeOf(path), 0640U);
+}
+
+TEST(WriteIcoFilePermissions, TargetTheUserMayNotWriteIsLeftAlone) {
+  const std::string folder = testing::ScratchDir();
+  ASSERT_EQ(chmod(folder.c_str(), 0777), 0);  // the temporary file may be made
+  const Bytes previous = {0, 0, 1, 0, 0, 0};
+  IconImageSetPtr set = testing::IconImageSetOf({testing::MakeDibImage({16, 16, 4})});
+
+  const std::string locked = JoinPath(folder, "locked.ico");
+  testing::WriteFileBytes(locked, previous);
+  ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+  EXPECT_EQ(WriteUnprivileged([&] { return WriteIcoFile(*set, locked.c_str()); }), 0);
+  EXPECT_EQ(testing::ReadFileBytes(locked), previous);
+  EXPECT_EQ(ModeOf(locked), 0444U);
+
+  // The same user replaces a file it may write to.
+  const std::string open = JoinPath(folder, "open.ico");
+  testing::WriteFileBytes(open, previous);
+  ASSERT_EQ(chmod(open.c_str(), 0666), 0);
+  EXPECT_EQ(WriteUnprivileged([&] { return WriteIcoFile(*set, open.c_str()); }), 1);
+  EXPECT_NE(testing::ReadFileBytes(open), previous);
+
+  EXPECT_EQ(testing::FolderEntries(folder), (std::vector<std::string>{"locked.ico", "open.ico"}));
+}
+
+}  // namespace
+}  // namespace tesvarov::iconengine
+
+#endif  // _WIN32
