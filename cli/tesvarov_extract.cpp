@@ -117,7 +117,9 @@ int ExtractAll(const CommandLine& command) {
   const std::string stem = StemOf(command.source);
   const int32_t count = source.GroupCount();
   int status = kDone;
-  // Every group is tried: one that fails does not keep the others back.
+  // Every group is tried: one that cannot be read does not keep the others
+  // back. A write that fails ends the run, since the folder that did not
+  // take this file will not take the next (missing, read-only or full).
   for (int32_t index = 0; index < count; ++index) {
     context.groupNumber = index + 1;
     context.systemReason.clear();
@@ -131,8 +133,7 @@ int ExtractAll(const CommandLine& command) {
     if (!iconengine::WriteIcoFile(*set, context.target.c_str())) {
       context.failure = iconengine::ExtractionFailure::kWriteFailed;
       context.systemReason = platform::CurrentPlatform().LastErrorText();
-      status = Failed(context);
-      continue;
+      return Failed(context);
     }
     std::printf("wrote %s: group %d of %d, %s\n", context.target.c_str(), index + 1, count,
                 Counted(set->imageCount, "image", "images").c_str());

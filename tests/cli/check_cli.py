@@ -22,6 +22,10 @@ from pathlib import Path
 USAGE = r"usage:\n  tesvarov-extract SOURCE TARGET"
 # The system's words for a missing file or folder, on Linux and under Wine.
 MISSING = r"(?:No such file or directory|File not found|Path not found)"
+# The width of the first image in each written .ico: which group went where
+# (in the order of --list: ALPHA 48, ZETA 32, #4 16).
+WIDTHS = {"all groups": {"three-groups-x64-1.ico": 48, "three-groups-x64-2.ico": 32,
+                         "three-groups-x64-3.ico": 16}}
 # Wine fills the clipboard without a display.
 NOT_UNDER_WINE = {"clipboard without display"}
 
@@ -47,7 +51,7 @@ CASES = [
     ("list empty and unreadable groups", ["--list", "F/module/missing-icon-x64.dll"], 0,
      r"1 #1: cannot be read\n", "", []),
     ("all groups", ["--all", "F/module/three-groups-x64.dll", "S"], 0,
-     r"(wrote S/three-groups-x64-\d\.ico: group \d of 3, 1 image\n){3}", "",
+     "".join(rf"wrote S/three-groups-x64-{g}\.ico: group {g} of 3, 1 image\n" for g in (1, 2, 3)), "",
      ["three-groups-x64-1.ico", "three-groups-x64-2.ico", "three-groups-x64-3.ico"]),
     ("all of an icon file", ["--all", "F/ico/rgba32.ico", "S/"], 0,
      r"wrote S/rgba32-1\.ico: group 1 of 1, 3 images\n", "", ["rgba32-1.ico"]),
@@ -76,8 +80,8 @@ CASES = [
      r"group 1 of F/module/empty-group-x64\.dll has no images", []),
     ("folder missing", ["F/ico/rgba32.ico", "S/none/out.ico"], 1, "",
      r"cannot write S/none/out\.ico: " + MISSING, []),
-    ("all into a missing folder", ["--all", "F/ico/rgba32.ico", "S/none"], 1, "",
-     r"cannot write S/none/rgba32-1\.ico: " + MISSING, []),
+    ("all into a missing folder", ["--all", "F/module/three-groups-x64.dll", "S/none"], 1, "",
+     r"cannot write S/none/three-groups-x64-1\.ico: " + MISSING, []),
     ("clipboard without display", ["F/ico/palette4.ico", "--clipboard"], 1, "",
      r"cannot fill the clipboard", []),
     # Exit 2: wrong usage.
@@ -178,6 +182,10 @@ def main():
         expected_files = set(files) - before
         if left != expected_files:
             problems.append(f"files {sorted(left)}, wanted {sorted(expected_files)}")
+        for name, width in WIDTHS.get(label, {}).items():
+            written = (folder / name).read_bytes() if (folder / name).exists() else b""
+            if len(written) < 7 or written[6] != width:
+                problems.append(f"{name} does not hold the {width}-pixel group")
         for problem in problems:
             print(f"{label}: {problem}")
         if not problems:
