@@ -199,6 +199,70 @@ TEST_F(MainWindowLayout, LabelsFillTheirAreaAndDrawTheirTextInTheirColour) {
   }
 }
 
+// A text as the system draws it on the button face in the default GUI font:
+// what a label or the link must show, pixel for pixel.
+Capture DrawnText(int width, int height, const std::wstring& text, COLORREF colour, UINT format) {
+  Capture drawn;
+  drawn.width = width;
+  drawn.height = height;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ before = SelectObject(memory, bitmap);
+  RECT area{0, 0, width, height};
+  FillRect(memory, &area, GetSysColorBrush(COLOR_BTNFACE));
+  SelectObject(memory, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(memory, TRANSPARENT);
+  SetTextColor(memory, colour);
+  DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &area, format);
+  GdiFlush();
+  const auto* quads = static_cast<const uint8_t*>(bits);
+  for (int index = 0; index < width * height; ++index) {
+    const uint8_t* quad = quads + index * 4;
+    drawn.pixels.push_back(RGB(quad[2], quad[1], quad[0]));
+  }
+  SelectObject(memory, before);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return drawn;
+}
+
+TEST_F(MainWindowLayout, LabelsAndLinkShowTheirTexts) {
+  const std::string contact =
+      std::string(shell::kContactTextBefore) + shell::kContactNumber + shell::kContactTextAfter;
+  constexpr UINT kLabelFormat = DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP;
+  constexpr UINT kLinkFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX;
+  struct TextRow {
+    size_t control;
+    const char* text;
+    COLORREF colour;
+    UINT format;
+  };
+  const TextRow rows[] = {
+      {kContactLabel, contact.c_str(), RGB(0, 0, 0), kLabelFormat},
+      {kNoticeLabel, shell::kNoticeText, RGB(0, 0, 0), kLabelFormat},
+      {kHintLabel, shell::kHintText, RGB(255, 0, 0), kLabelFormat},
+      {kMoreLink, shell::kMoreLinkText, RGB(0, 0, 255), kLinkFormat},
+  };
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  for (const TextRow& row : rows) {
+    SCOPED_TRACE(row.control);
+    const Capture shown = CaptureClient(Control(row.control));
+    const Capture wanted =
+        DrawnText(shown.width, shown.height, Wide(row.text), row.colour, row.format);
+    ASSERT_GT(shown.width * shown.height - wanted.Count(face), 20) << "nothing drawn to compare";
+    EXPECT_TRUE(shown.pixels == wanted.pixels) << "the control does not show its text";
+  }
+}
+
 TEST_F(MainWindowLayout, ChineseTextsStayChineseWhateverTheCodePage) {
   // The button holds the text as the program means it, and the labels draw
   // as many different glyphs as the text has different characters.
