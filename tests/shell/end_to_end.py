@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The program end to end on an X display: start tesvarov.exe in a Wine
-virtual desktop, click its button, pick an icon file in the real open-file
-dialog, read the real message box, check the written .ico with ImageMagick
-and Pillow, and close the window through its confirmation.
+virtual desktop, click its button, pick a module in the real open-file
+dialog, read the real message box, check the written .ico against the
+module's images and with ImageMagick and Pillow, and close the window
+through its confirmation.
 Usage: end_to_end.py TESVAROV_EXE FIXTURE_DIR OUTPUT_DIR
 (run by run-in-wine-display, which sets DISPLAY, the locale and the prefix)."""
 
@@ -83,6 +84,33 @@ def check_olive(image, box, what, outlines, frames=0):
                          f"and {seen_frames} of the olive frame")
 
 
+def check_written_icon(written, images):
+    """The .ico holds the group's images as the module stores them (the size
+    field of each header aside), and ImageMagick and Pillow read them all."""
+    data = written.read_bytes()
+    count = int.from_bytes(data[4:6], "little")
+    held = []
+    for entry in range(count):
+        base = 6 + 16 * entry
+        size = int.from_bytes(data[base + 8:base + 12], "little")
+        offset = int.from_bytes(data[base + 12:base + 16], "little")
+        held.append(data[offset:offset + size])
+
+    def without_size_field(image):
+        return image[:20] + image[24:]
+
+    if [without_size_field(i) for i in held] != [without_size_field(i) for i in images]:
+        raise SystemExit(f"end_to_end: {written} does not hold the group's {len(images)} images")
+    identified = subprocess.run(["/usr/bin/identify", str(written)], capture_output=True,
+                                text=True, check=True).stdout
+    sizes = [line.split()[2] for line in identified.splitlines()]
+    if sizes != ["32x32", "16x16", "48x48"]:
+        raise SystemExit(f"end_to_end: ImageMagick reads {identified}")
+    with Image.open(written) as icon:
+        if icon.info.get("sizes") != {(32, 32), (16, 16), (48, 48)}:
+            raise SystemExit(f"end_to_end: Pillow reads the sizes {icon.info.get('sizes')}")
+
+
 def box_gone(shown, box, out):
     """True when the screen inside `box` no longer shows what it showed."""
     now = screenshot(out / "poll.png").crop(box)
@@ -151,8 +179,11 @@ def main():
     program_dir = out / "program"
     program_dir.mkdir(parents=True)
     shutil.copy(exe, program_dir / "tesvarov.exe")
-    source = fixtures / "ico" / "rgba32.ico"
-    written = program_dir / "rgba32.ico"
+    # A 32-bit module whose one icon group names the icons 1, 2 and 3, made
+    # from the image files a, b and c.
+    source = fixtures / "module" / "one-group-x86.exe"
+    written = program_dir / "one-group-x86.ico"
+    images = [(fixtures / "module" / "images" / f"{name}.bin").read_bytes() for name in "abc"]
 
     program = Program(program_dir / "tesvarov.exe", out)
     try:
@@ -198,15 +229,7 @@ def main():
         program.keys("Return")
         wait_for("the message box to close", lambda: box_gone(message, box, out))
 
-        identified = subprocess.run(["/usr/bin/identify", str(written)], capture_output=True,
-                                    text=True, check=True).stdout
-        reference = subprocess.run(["/usr/bin/identify", str(source)], capture_output=True,
-                                   text=True, check=True).stdout
-        if identified.count("\n") != reference.count("\n"):
-            raise SystemExit(f"end_to_end: ImageMagick reads {identified} from {reference}")
-        with Image.open(written) as icon, Image.open(source) as original:
-            if icon.info.get("sizes") != original.info.get("sizes"):
-                raise SystemExit("end_to_end: Pillow reads other sizes")
+        check_written_icon(written, images)
 
         # A click on an empty spot of the window gives it the keyboard again.
         program.click(CLIENT[0] + 10, CLIENT[1] + 180)
