@@ -111,6 +111,21 @@ TEST(WriteIcoFile, PngImageIsWrittenByteForByteWithItsOwnEntry) {
   EXPECT_EQ(0, std::memcmp(file.data() + offset, png.data(), png.size()));
 }
 
+TEST(WriteIcoFile, SmallerPngImageGivesItsOwnSizeAndDepthInItsEntry) {
+  const Bytes png = testing::MakePngLikeImage(48, 32, 8, 2);  // RGB: 24 bits per pixel
+  IconImageSetPtr set = testing::IconImageSetOf({png});
+  Bytes file = WriteAndRead(*set, JoinPath(testing::ScratchDir(), "png48.ico"));
+  const size_t entry = 6;
+  EXPECT_EQ(file[entry], 48);
+  EXPECT_EQ(file[entry + 1], 32);
+  EXPECT_EQ(file[entry + 2], 0);
+  EXPECT_EQ(testing::Le16At(file, entry + 4), 1);
+  EXPECT_EQ(testing::Le16At(file, entry + 6), 24);
+  EXPECT_EQ(testing::Le32At(file, entry + 8), png.size());
+  ASSERT_EQ(file.size(), 22U + png.size());
+  EXPECT_EQ(Bytes(file.begin() + 22, file.end()), png);
+}
+
 TEST(WriteIcoFile, ShortImageIsCopiedWithoutTouchingMissingBytes) {
   IconImageSetPtr set = testing::IconImageSetOf({Bytes{40, 0, 0, 0, 16, 0, 0, 0, 32, 0}});
   Bytes file = WriteAndRead(*set, JoinPath(testing::ScratchDir(), "short.ico"));
