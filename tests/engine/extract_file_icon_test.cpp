@@ -195,6 +195,11 @@ TEST_P(ExtractFileIconTable, ResultAndEffect) {
     std::sort(expectedEntries.begin(), expectedEntries.end());
   }
   EXPECT_EQ(testing::FolderEntries(folder), expectedEntries) << "files left behind";
+  // Nothing of the source is still held: it opens with share mode 0 at once.
+  if (testing::FileExists(source)) {
+    EXPECT_TRUE(platform::CurrentPlatform().OpenForReading(source.c_str()))
+        << "the source is still open";
+  }
 
   if (c.effect == Effect::kClipboard) {
     EXPECT_EQ(recorder.blocksTaken, 1);
