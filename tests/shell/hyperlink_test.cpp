@@ -31,13 +31,14 @@ UINT RecordWinExec(const char* commandLine) {
 constexpr forms::WebPageCalls kRecordingCalls = {RecordShellExecute, RecordWinExec};
 
 // A browser registered for ".htm" in HKEY_CLASSES_ROOT for the test's
-// length; what was registered before comes back afterwards.
+// length (a null command registers the class without one); what was
+// registered before comes back afterwards.
 class RegisteredBrowser {
  public:
   explicit RegisteredBrowser(const char* command) {
     hadClass_ = ReadDefault(".htm", &previousClass_);
     SetDefault(".htm", "TesvarovTestPage");
-    SetDefault("TesvarovTestPage\\shell\\open\\command", command);
+    if (command != nullptr) SetDefault("TesvarovTestPage\\shell\\open\\command", command);
   }
   ~RegisteredBrowser() {
     RegDeleteTreeA(HKEY_CLASSES_ROOT, "TesvarovTestPage");
@@ -167,6 +168,21 @@ TEST_F(MoreLink, FallsBackToTheRegisteredBrowserCommand) {
     EXPECT_EQ(opening_.winExecuted[0], example.run);
     EXPECT_TRUE(State().visited);
   }
+}
+
+TEST_F(MoreLink, ThirtyTwoIsAFailureAndAClassWithoutCommandRunsNothing) {
+  opening_.shellResult = 32;
+  {
+    RegisteredBrowser browser("C:\\b\\browser.exe");
+    Click();
+    EXPECT_EQ(opening_.winExecuted.size(), 1u) << "32 from ShellExecuteA is a failure";
+    EXPECT_TRUE(State().visited);
+  }
+  opening_.winExecuted.clear();
+  RegisteredBrowser classOnly(nullptr);
+  Click();
+  EXPECT_TRUE(opening_.winExecuted.empty());
+  EXPECT_FALSE(State().visited);
 }
 
 TEST_F(MoreLink, AFailedOpeningLosesTheVisitedColour) {
