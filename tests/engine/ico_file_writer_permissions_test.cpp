@@ -78,6 +78,20 @@ TEST(WriteIcoFilePermissions, TargetTheUserMayNotWriteIsLeftAlone) {
   EXPECT_EQ(testing::FolderEntries(folder), (std::vector<std::string>{"locked.ico", "open.ico"}));
 }
 
+TEST(WriteIcoFilePermissions, FolderTheUserMayNotWriteKeepsThePreviousTarget) {
+  const std::string folder = testing::ScratchDir();
+  const Bytes previous = {0, 0, 1, 0, 0, 0};
+  const std::string path = JoinPath(folder, "kept.ico");
+  testing::WriteFileBytes(path, previous);
+  ASSERT_EQ(chmod(path.c_str(), 0666), 0);  // the file itself could be written
+  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  IconImageSetPtr set = testing::IconImageSetOf({testing::MakeDibImage({16, 16, 4})});
+  EXPECT_EQ(WriteUnprivileged([&] { return WriteIcoFile(*set, path.c_str()); }), 0);
+  ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  EXPECT_EQ(testing::ReadFileBytes(path), previous);
+  EXPECT_EQ(testing::FolderEntries(folder), std::vector<std::string>{"kept.ico"});
+}
+
 }  // namespace
 }  // namespace tesvarov::iconengine
 
