@@ -59,20 +59,21 @@ def spelled(name):
     return f"'{name}'" if isinstance(name, str) else str(name)
 
 
-modules = []
+modules = []  # files in which wrestool finds icon groups
+others = []  # files in which it finds none: we must find none either
 for folder in folders:
     if not os.path.isdir(folder):
         continue
     for entry in sorted(os.listdir(folder)):
         path = os.path.join(folder, entry)
-        if os.path.isfile(path) and wrestool_groups(path):
-            modules.append(path)
+        if os.path.isfile(path):
+            (modules if wrestool_groups(path) else others).append(path)
 if not modules:
     sys.exit("no module with icon groups found in " + ", ".join(folders))
 
 shutil.rmtree(out_dir, ignore_errors=True)
 os.makedirs(out_dir)
-dump = subprocess.run([dump_tool, out_dir] + modules, capture_output=True, text=True)
+dump = subprocess.run([dump_tool, out_dir] + modules + others, capture_output=True, text=True)
 ours = {}  # path -> (group count, [group names as spelled])
 current = None
 for line in dump.stdout.splitlines():
@@ -114,8 +115,13 @@ for path in modules:
         if os.path.exists(extra):
             mismatches.append(f"{base} group {spelled(name)}: more images than wrestool's")
 
+for path in others:
+    count = ours.get(path, (-1, []))[0]
+    if count > 0:
+        mismatches.append(f"{os.path.basename(path)}: {count} groups, wrestool none")
+
 print(f"files {len(modules)}, groups {groups_compared}, images {images_compared}, "
-      f"mismatches {len(mismatches)}")
+      f"files without groups {len(others)}, mismatches {len(mismatches)}")
 for mismatch in mismatches:
     print("  " + mismatch)
 if dump.returncode != 0:
