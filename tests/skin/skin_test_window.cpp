@@ -12,6 +12,10 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"TesvarovSkinTestWindow";
 
 LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+    ClickedButtons().push_back(reinterpret_cast<HWND>(lParam));
+    return 0;
+  }
   if (message == WM_DRAWITEM) {
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
     FillRect(item->hDC, &item->rcItem, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
@@ -33,6 +37,11 @@ void RegisterTestWindowClass() {
 }
 
 }  // namespace
+
+std::vector<HWND>& ClickedButtons() {
+  static std::vector<HWND> clicked;
+  return clicked;
+}
 
 SkinTestWindow::SkinTestWindow() {
   RegisterTestWindowClass();

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace tesvarov::testing {
 
 struct SkinTestWindow {
@@ -39,5 +41,8 @@ struct SkinTestWindow {
   HWND ipAddress = nullptr;
   HWND listBox = nullptr;
 };
+
+// The controls that reported BN_CLICKED to the test window, in order.
+std::vector<HWND>& ClickedButtons();
 
 }  // namespace tesvarov::testing
