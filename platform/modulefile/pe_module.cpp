@@ -90,7 +90,7 @@ class PeModule final : public Module {
       ResourceName name = ResourceName::FromId(entry.id());
       if (entry.isNamed()) {
         if (!ReadName(entry, &text)) return false;
-        name = ResourceName::FromText(Utf8FromUtf16(text));
+        name = ResourceName::FromText(SystemTextFromUtf16(text));
       }
       if (!visitor(name, context)) break;
     }

@@ -1,10 +1,16 @@
 #include "platform/modulefile/resource_text.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace tesvarov::platform::modulefile {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
+#ifndef _WIN32
+// UTF-8 is the system's text on Linux.
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -21,18 +27,6 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
-}
-
-// Reads one code point from UTF-16 at *i and moves past it.
-char32_t NextUtf16(std::u16string_view text, size_t* i) {
-  const char32_t unit = text[(*i)++];
-  if (unit >= 0xD800 && unit < 0xDC00 && *i < text.size() && text[*i] >= 0xDC00 &&
-      text[*i] < 0xE000) {
-    const char32_t low = text[(*i)++];
-    return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-  }
-  if (unit >= 0xD800 && unit < 0xE000) return kReplacement;
-  return unit;
 }
 
 // Reads one code point from UTF-8 at *i and moves past it; a malformed
@@ -52,6 +46,20 @@ char32_t NextUtf8(std::string_view text, size_t* i) {
   return c;
 }
 
+#endif
+
+// Reads one code point from UTF-16 at *i and moves past it.
+char32_t NextUtf16(std::u16string_view text, size_t* i) {
+  const char32_t unit = text[(*i)++];
+  if (unit >= 0xD800 && unit < 0xDC00 && *i < text.size() && text[*i] >= 0xDC00 &&
+      text[*i] < 0xE000) {
+    const char32_t low = text[(*i)++];
+    return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+  }
+  if (unit >= 0xD800 && unit < 0xE000) return kReplacement;
+  return unit;
+}
+
 // Upper case for the letters that resource names use in practice: ASCII,
 // Latin-1, Greek and Cyrillic.
 char32_t UpperCase(char32_t c) {
@@ -65,19 +73,66 @@ char32_t UpperCase(char32_t c) {
 
 }  // namespace
 
-std::string Utf8FromUtf16(std::u16string_view text) {
+#ifdef _WIN32
+
+std::string SystemTextFromUtf16(std::u16string_view text) {
+  if (text.empty()) return {};
+  const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
+  const int size = static_cast<int>(text.size());
+  const int length = WideCharToMultiByte(CP_ACP, 0, wide, size, nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return {};
+  std::string out(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide, size, out.data(), length, nullptr, nullptr);
+  return out;
+}
+
+namespace {
+std::u16string Utf16FromSystemText(std::string_view text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+  if (length <= 0) return {};
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
+  return {wide.begin(), wide.end()};
+}
+}  // namespace
+
+#else
+
+std::string SystemTextFromUtf16(std::u16string_view text) {
   std::string out;
   for (size_t i = 0; i < text.size();) AppendUtf8(out, NextUtf16(text, &i));
   return out;
 }
 
+namespace {
+std::u16string Utf16FromSystemText(std::string_view text) {
+  std::u16string out;
+  for (size_t i = 0; i < text.size();) {
+    const char32_t c = NextUtf8(text, &i);
+    if (c >= 0x10000) {
+      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(c);
+    }
+  }
+  return out;
+}
+}  // namespace
+
+#endif
+
 bool SameUtf16Name(std::u16string_view stored, std::string_view wanted) {
+  const std::u16string wantedUtf16 = Utf16FromSystemText(wanted);
+  const std::u16string_view other = wantedUtf16;
   size_t i = 0;
   size_t j = 0;
-  while (i < stored.size() && j < wanted.size()) {
-    if (UpperCase(NextUtf16(stored, &i)) != UpperCase(NextUtf8(wanted, &j))) return false;
+  while (i < stored.size() && j < other.size()) {
+    if (UpperCase(NextUtf16(stored, &i)) != UpperCase(NextUtf16(other, &j))) return false;
   }
-  return i == stored.size() && j == wanted.size();
+  return i == stored.size() && j == other.size();
 }
 
 bool SameByteName(std::string_view stored, std::string_view wanted) {

@@ -8,12 +8,14 @@
 
 namespace tesvarov::platform::modulefile {
 
-// UTF-16 as stored in a PE resource directory, as UTF-8; an unpaired
-// surrogate becomes U+FFFD.
-std::string Utf8FromUtf16(std::u16string_view text);
+// UTF-16 as stored in a PE resource directory, as the system's text, the
+// way the engine gets names from the system: UTF-8 on Linux (an unpaired
+// surrogate becomes U+FFFD), the ANSI code page on Windows as
+// EnumResourceNamesA gives it ('?' for a character the code page lacks).
+std::string SystemTextFromUtf16(std::u16string_view text);
 
-// Whether a stored PE name (UTF-16) equals the wanted one (UTF-8), letters
-// compared without regard to case as the Windows loader does.
+// Whether a stored PE name (UTF-16) equals the wanted one (system text),
+// letters compared without regard to case as the Windows loader does.
 bool SameUtf16Name(std::u16string_view stored, std::string_view wanted);
 
 // The same for a stored NE name (ANSI bytes) and a wanted one; only ASCII

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/system_text.h"
 #include "tests/support/test_paths.h"
 
 namespace tesvarov::iconengine {
@@ -36,6 +37,14 @@ TEST_P(IconGroupEnumeration, TextNamesComeFirstThenIdentifiersAsStored) {
   ASSERT_TRUE(module);
   const std::vector<ResourceName> expected = {
       ResourceName::FromText("ALPHA"), ResourceName::FromText("ZETA"), ResourceName::FromId(4)};
+  EXPECT_EQ(GroupNames(*module), expected);
+}
+
+TEST_P(IconGroupEnumeration, TextNameBeyondAsciiComesAsSystemText) {
+  platform::ModuleHandle module = OpenFixture("latin-name-" + GetParam() + ".dll");
+  ASSERT_TRUE(module);
+  const std::vector<ResourceName> expected = {
+      ResourceName::FromText(testing::SystemTextFromUtf8("\xC3\x84PFEL").c_str())};
   EXPECT_EQ(GroupNames(*module), expected);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/system_text.h"
 #include "tests/support/test_paths.h"
 
 namespace tesvarov::iconengine {
@@ -68,6 +69,16 @@ TEST_P(ModuleIconGroupReader, TextAndIntegerNamesAreReadAlike) {
     IconImageSetPtr set = Read(Module("three-groups"), c.name);
     ASSERT_TRUE(set);
     ExpectImages(*set, {c.image});
+  }
+}
+
+TEST_P(ModuleIconGroupReader, TextNameBeyondAsciiIsFoundWhateverItsCase) {
+  for (const char* utf8 : {"\xC3\x84PFEL", "\xC3\xA4pfel"}) {  // ÄPFEL, äpfel
+    SCOPED_TRACE(utf8);
+    const std::string text = testing::SystemTextFromUtf8(utf8);
+    IconImageSetPtr set = Read(Module("latin-name"), ResourceName::FromText(text.c_str()));
+    ASSERT_TRUE(set);
+    ExpectImages(*set, {"a"});
   }
 }
 

@@ -42,7 +42,7 @@ TEST_F(SkinBehaviourTest, ButtonsClickAndToggleWithTheMouseAndTheKeyboard) {
 
   // Space on the focused button clicks it too.
   SendMessageW(test->pickButton, WM_KEYDOWN, VK_SPACE, 0);
-  SendMessageW(test->pickButton, WM_KEYUP, VK_SPACE, 0xC0000001);
+  SendMessageW(test->pickButton, WM_KEYUP, VK_SPACE, static_cast<LPARAM>(0xC0000001U));
   PumpMessages(50);
   EXPECT_EQ(ClickedButtons().size(), 2U);
 
