@@ -6,6 +6,7 @@
 #include "platform/modulefile/little_endian.h"
 #include "platform/modulefile/loaded_resources.h"
 #include "platform/modulefile/resource_text.h"
+#include "platform/modulefile/user_languages.h"
 
 namespace tesvarov::platform::modulefile {
 namespace {
@@ -18,12 +19,6 @@ constexpr uint32_t kDataEntrySize = 16;
 constexpr uint32_t kHighBit = 0x80000000U;
 // Type, name and language: the loader's three levels.
 constexpr int kLevels = 3;
-
-// The languages that FindResourceA tries, in its order, for a lookup with
-// the neutral language: neutral, then the user's and the system's language
-// (taken here as US English, the default of Wine and of most systems), then
-// English. When none is there the first language stored wins.
-constexpr uint16_t kPreferredLanguages[] = {0x0000, 0x0409, 0x0009};
 
 struct Section {
   uint32_t virtualAddress;
@@ -190,8 +185,10 @@ class PeModule final : public Module {
     return false;
   }
 
+  // As FindResourceA: the first of the preferred languages that is stored,
+  // else the first language stored.
   static bool ChooseLanguage(const Directory& languages, Entry* chosen) {
-    for (uint16_t wanted : kPreferredLanguages) {
+    for (uint16_t wanted : PreferredResourceLanguages()) {
       for (uint32_t i = 0; i < languages.entryCount; ++i) {
         const Entry entry = languages.At(i);
         if (!entry.isNamed() && !entry.isDirectory() && entry.id() == wanted) {

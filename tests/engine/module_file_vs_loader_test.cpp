@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
 #include "platform/modulefile/module_file.h"
 #include "platform/platform.h"
 #include "tests/support/test_paths.h"
@@ -22,29 +24,27 @@ bool CollectName(const ResourceName& name, void* context) {
   return true;
 }
 
-// The loader and our reader agree on every icon and icon group of the
-// module fixtures and of Wine's own modules: the names in order and the
-// bytes of each.
-TEST(ModuleFileAgainstTheLoader, SameNamesAndBytesAsTheWindowsLoader) {
+std::vector<std::string> ModulesIn(const std::string& folder) {
   std::vector<std::string> paths;
-  for (const char* folder : {"module", "Z:\\usr\\lib\\x86_64-linux-gnu\\wine\\x86_64-windows"}) {
-    const std::string path = folder[0] == 'Z' ? folder : testing::FixturePath(folder);
-    for (const auto& entry : std::filesystem::directory_iterator(path)) {
-      const std::string extension = entry.path().extension().string();
-      if (extension == ".dll" || extension == ".exe" || extension == ".cpl" ||
-          extension == ".icl") {
-        paths.push_back(entry.path().string());
-      }
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string extension = entry.path().extension().string();
+    if (extension == ".dll" || extension == ".exe" || extension == ".cpl" || extension == ".icl") {
+      paths.push_back(entry.path().string());
     }
   }
-  int modules = 0;
-  int resources = 0;
+  return paths;
+}
+
+// Compares every icon and icon group of the modules: the names in order and
+// the bytes of each, which also shows the same language chosen. Counts the
+// modules the loader opens and the resources compared.
+void CompareWithTheLoader(const std::vector<std::string>& paths, int* modules, int* resources) {
   for (const std::string& path : paths) {
     ModuleHandle loader = SystemPlatform().OpenModuleAsData(path.c_str());
     ModuleHandle ours = OpenModuleFile(path.c_str());
     if (!loader) continue;
     ASSERT_TRUE(ours) << path;
-    ++modules;
+    ++*modules;
     for (ResourceType type : {ResourceType::kGroupIcon, ResourceType::kIcon}) {
       std::vector<ResourceName> loaderNames;
       std::vector<ResourceName> ourNames;
@@ -59,13 +59,41 @@ TEST(ModuleFileAgainstTheLoader, SameNamesAndBytesAsTheWindowsLoader) {
         ASSERT_TRUE(
             std::equal(ourBytes.begin(), ourBytes.end(), loaderBytes.begin(), loaderBytes.end()))
             << path << " " << (name.isInteger ? std::to_string(name.id) : name.text);
-        ++resources;
+        ++*resources;
       }
     }
   }
+}
+
+// The loader and our reader agree on the module fixtures and on Wine's own
+// modules.
+TEST(ModuleFileAgainstTheLoader, SameNamesAndBytesAsTheWindowsLoader) {
+  std::vector<std::string> paths = ModulesIn(testing::FixturePath("module"));
+  const std::vector<std::string> wine =
+      ModulesIn("Z:\\usr\\lib\\x86_64-linux-gnu\\wine\\x86_64-windows");
+  paths.insert(paths.end(), wine.begin(), wine.end());
+  int modules = 0;
+  int resources = 0;
+  CompareWithTheLoader(paths, &modules, &resources);
   EXPECT_GT(modules, 30);
   EXPECT_GT(resources, 2000);
   std::printf("compared %d modules, %d resources\n", modules, resources);
+}
+
+// Under other thread locales they still choose the same languages.
+TEST(ModuleFileAgainstTheLoader, SameLanguagesWhateverTheThreadLocale) {
+  const LCID previous = GetThreadLocale();
+  const std::vector<std::string> paths = ModulesIn(testing::FixturePath("module"));
+  const LANGID languages[] = {0x0804, 0x0404, 0x0809, 0x0407, 0x040C};
+  for (const LANGID language : languages) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(SetThreadLocale(MAKELCID(language, SORT_DEFAULT)));
+    int modules = 0;
+    int resources = 0;
+    CompareWithTheLoader(paths, &modules, &resources);
+    EXPECT_GT(resources, 50);
+  }
+  SetThreadLocale(previous);
 }
 
 }  // namespace

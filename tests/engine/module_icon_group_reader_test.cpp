@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/modulefile/user_languages.h"
 #include "platform/platform.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/system_text.h"
@@ -125,8 +132,48 @@ TEST_P(ModuleIconGroupReader, PngImageIsKeptAsStored) {
   EXPECT_FALSE(set->images[1].isPng);
 }
 
-// What FindResourceA picks under Wine, whose default language is US
-// English: neutral first, then US English, else the first language stored.
+// The user's locale for the test's length: the environment's locale
+// settings on Linux, the thread's locale on Windows, as the loader reads them.
+class ScopedUserLocale {
+ public:
+  ScopedUserLocale(const char* posixName, uint16_t language) {
+#ifdef _WIN32
+    (void)posixName;
+    previous_ = GetThreadLocale();
+    SetThreadLocale(MAKELCID(language, SORT_DEFAULT));
+#else
+    (void)language;
+    const char* previous = std::getenv("LC_ALL");
+    hadPrevious_ = previous != nullptr;
+    if (hadPrevious_) previous_ = previous;
+    setenv("LC_ALL", posixName, 1);
+#endif
+  }
+  ~ScopedUserLocale() {
+#ifdef _WIN32
+    SetThreadLocale(previous_);
+#else
+    if (hadPrevious_) {
+      setenv("LC_ALL", previous_.c_str(), 1);
+    } else {
+      unsetenv("LC_ALL");
+    }
+#endif
+  }
+  ScopedUserLocale(const ScopedUserLocale&) = delete;
+  ScopedUserLocale& operator=(const ScopedUserLocale&) = delete;
+
+ private:
+#ifdef _WIN32
+  LCID previous_ = 0;
+#else
+  bool hadPrevious_ = false;
+  std::string previous_;
+#endif
+};
+
+// What FindResourceA picks for a US English user: neutral first, then US
+// English, else the first language stored.
 TEST_P(ModuleIconGroupReader, LanguageIsChosenAsTheWindowsLoaderDoes) {
   const struct {
     uint16_t group;
@@ -134,10 +181,57 @@ TEST_P(ModuleIconGroupReader, LanguageIsChosenAsTheWindowsLoaderDoes) {
   } cases[] = {{1, "a"},   // German and French: German, stored first
                {2, "c"},   // German and US English: US English
                {3, "d"}};  // neutral and US English: neutral
+  ScopedUserLocale locale("en_US.UTF-8", 0x0409);
   for (const auto& c : cases) {
     IconImageSetPtr set = Read(Module("two-languages"), ResourceName::FromId(c.group));
     ASSERT_TRUE(set) << c.group;
     ExpectImages(*set, {c.image});
+  }
+}
+
+// On Linux the user's language comes with its neutral form (Chinese
+// without a country); a thread's locale on Windows does not.
+#ifdef _WIN32
+constexpr const char* kNeutralChinese = "c";
+#else
+constexpr const char* kNeutralChinese = "a";
+#endif
+
+TEST_P(ModuleIconGroupReader, LanguageFollowsTheUsersLocale) {
+  const struct {
+    const char* posixName;
+    uint16_t language;
+    const char* images[3];  // of groups 1, 2 and 3
+  } cases[] = {
+      {"zh_CN.UTF-8", 0x0804, {"a", kNeutralChinese, "b"}},  // Chinese, else the first
+      {"en_US.UTF-8", 0x0409, {"c", "c", "b"}},              // US English, else the first stored
+      {"en_GB.UTF-8", 0x0809, {"c", "c", "a"}},              // British, else US English
+      {"de_DE.UTF-8", 0x0407, {"c", "c", "b"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.posixName);
+    ScopedUserLocale locale(c.posixName, c.language);
+    for (uint16_t group = 1; group <= 3; ++group) {
+      IconImageSetPtr set = Read(Module("user-language"), ResourceName::FromId(group));
+      ASSERT_TRUE(set) << group;
+      ExpectImages(*set, {c.images[group - 1]});
+    }
+  }
+}
+
+TEST(ResourceLanguages, LocaleNamesGiveWindowsLanguages) {
+  const struct {
+    const char* name;
+    std::optional<uint16_t> language;
+  } cases[] = {
+      {"zh_CN.UTF-8", 0x0804}, {"zh_TW.Big5", 0x0404},  {"en_US", 0x0409},
+      {"en_GB.UTF-8", 0x0809}, {"de_AT@euro", 0x0C07},  {"de", 0x0407},
+      {"fr_FR.UTF-8", 0x040C}, {"pt_BR", 0x0416},       {"ja_JP.eucJP", 0x0411},
+      {"C", std::nullopt},     {"POSIX", std::nullopt}, {"C.UTF-8", std::nullopt},
+      {"", std::nullopt},      {"xx_YY", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::modulefile::LanguageOfLocaleName(c.name), c.language) << c.name;
   }
 }
 

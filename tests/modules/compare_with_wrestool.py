@@ -13,8 +13,9 @@ import sys
 
 dump_tool, out_dir, folders = sys.argv[1], sys.argv[2], sys.argv[3:]
 LISTED = re.compile(r"--type=14 --name=('(?P<text>[^']*)'|(?P<id>\d+))(?: --language=(?P<lang>\d+))?")
-# The loader's choice among languages for a neutral lookup, as the engine's
-# own reader makes it: neutral, US English, English, else the first stored.
+# The loader's choice among languages for a neutral lookup in the C locale
+# (taken as US English), in which the dump runs: neutral, US English,
+# English, else the first stored.
 PREFERRED_LANGUAGES = [0, 0x409, 0x09]
 
 
@@ -73,7 +74,8 @@ if not modules:
 
 shutil.rmtree(out_dir, ignore_errors=True)
 os.makedirs(out_dir)
-dump = subprocess.run([dump_tool, out_dir] + modules + others, capture_output=True, text=True)
+dump = subprocess.run([dump_tool, out_dir] + modules + others, capture_output=True, text=True,
+                      env=dict(os.environ, LC_ALL="C"))
 ours = {}  # path -> (group count, [group names as spelled])
 current = None
 for line in dump.stdout.splitlines():
