@@ -202,37 +202,14 @@ TEST_F(MainWindowLayout, LabelsFillTheirAreaAndDrawTheirTextInTheirColour) {
 // A text as the system draws it on the button face in the default GUI font:
 // what a label or the link must show, pixel for pixel.
 Capture DrawnText(int width, int height, const std::wstring& text, COLORREF colour, UINT format) {
-  Capture drawn;
-  drawn.width = width;
-  drawn.height = height;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ before = SelectObject(memory, bitmap);
-  RECT area{0, 0, width, height};
-  FillRect(memory, &area, GetSysColorBrush(COLOR_BTNFACE));
-  SelectObject(memory, GetStockObject(DEFAULT_GUI_FONT));
-  SetBkMode(memory, TRANSPARENT);
-  SetTextColor(memory, colour);
-  DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &area, format);
-  GdiFlush();
-  const auto* quads = static_cast<const uint8_t*>(bits);
-  for (int index = 0; index < width * height; ++index) {
-    const uint8_t* quad = quads + index * 4;
-    drawn.pixels.push_back(RGB(quad[2], quad[1], quad[0]));
-  }
-  SelectObject(memory, before);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return drawn;
+  return CaptureDrawing(width, height, [&](HDC dc) {
+    RECT area{0, 0, width, height};
+    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, format);
+  });
 }
 
 TEST_F(MainWindowLayout, LabelsAndLinkShowTheirTexts) {

@@ -1,5 +1,7 @@
 #include "tests/shell/scripted_system.h"
 
+#include <functional>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -104,27 +106,25 @@ int Capture::CountNear(COLORREF colour) const {
   }));
 }
 
-Capture CaptureClient(HWND window) {
+Capture CaptureDrawing(int width, int height, const std::function<void(HDC)>& draw) {
   Capture capture;
-  RECT area;
-  GetClientRect(window, &area);
-  capture.width = area.right;
-  capture.height = area.bottom;
+  capture.width = width;
+  capture.height = height;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = capture.width;
-  info.bmiHeader.biHeight = -capture.height;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ before = SelectObject(memory, bitmap);
-  SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+  draw(memory);
   GdiFlush();
   const auto* quads = static_cast<const uint8_t*>(bits);
-  for (int index = 0; index < capture.width * capture.height; ++index) {
+  for (int index = 0; index < width * height; ++index) {
     const uint8_t* quad = quads + index * 4;
     capture.pixels.push_back(RGB(quad[2], quad[1], quad[0]));
   }
@@ -133,6 +133,14 @@ Capture CaptureClient(HWND window) {
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
   return capture;
+}
+
+Capture CaptureClient(HWND window) {
+  RECT area;
+  GetClientRect(window, &area);
+  return CaptureDrawing(area.right, area.bottom, [window](HDC dc) {
+    SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  });
 }
 
 std::wstring Wide(const char* programText) {

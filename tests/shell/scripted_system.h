@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,8 @@ struct Capture {
   int CountNear(COLORREF colour) const;
 };
 Capture CaptureClient(HWND window);
+// Pixels of what `draw` paints on a bitmap of the given size.
+Capture CaptureDrawing(int width, int height, const std::function<void(HDC)>& draw);
 
 // The GBK program text as wide text, for comparing with W functions.
 std::wstring Wide(const char* programText);
