@@ -1,11 +1,10 @@
 #include "tests/shell/scripted_system.h"
 
-#include <functional>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "forms/message_loop.h"
 #include "forms/program_directory.h"
