@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/modulefile/little_endian.h"
 #include "platform/modulefile/loaded_resources.h"
@@ -53,7 +54,10 @@ struct Directory {
 class PeModule final : public Module {
  public:
   PeModule(BoundedFile file, std::unique_ptr<Section[]> sections, uint32_t sectionCount)
-      : file_(std::move(file)), sections_(std::move(sections)), sectionCount_(sectionCount) {}
+      : file_(std::move(file)),
+        sections_(std::move(sections)),
+        sectionCount_(sectionCount),
+        preferredLanguages_(PreferredResourceLanguages()) {}
 
   // Places the resource directory: the section that holds its RVA bounds
   // every offset within it. A module without one has no resources.
@@ -187,8 +191,8 @@ class PeModule final : public Module {
 
   // As FindResourceA: the first of the preferred languages that is stored,
   // else the first language stored.
-  static bool ChooseLanguage(const Directory& languages, Entry* chosen) {
-    for (uint16_t wanted : PreferredResourceLanguages()) {
+  bool ChooseLanguage(const Directory& languages, Entry* chosen) const {
+    for (uint16_t wanted : preferredLanguages_) {
       for (uint32_t i = 0; i < languages.entryCount; ++i) {
         const Entry entry = languages.At(i);
         if (!entry.isNamed() && !entry.isDirectory() && entry.id() == wanted) {
@@ -227,6 +231,9 @@ class PeModule final : public Module {
   BoundedFile file_;
   std::unique_ptr<Section[]> sections_;
   uint32_t sectionCount_;
+  // Taken once, when the module is opened: the user's locale does not
+  // change in the middle of a command.
+  std::vector<uint16_t> preferredLanguages_;
   uint64_t rootOffset_ = 0;
   uint32_t rootExtent_ = 0;  // no resources until located
   LoadedResources loaded_;

@@ -82,15 +82,11 @@ void AddWithNeutralSublanguage(std::vector<uint16_t>* languages, uint16_t langua
 }
 
 #ifndef _WIN32
-std::string_view Setting(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
 // The locale name that a category takes, as setlocale(category, "") does.
 std::string_view LocaleOfCategory(const char* category) {
   for (const char* name : {"LC_ALL", category, "LANG"}) {
-    if (!Setting(name).empty()) return Setting(name);
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') return value;
   }
   return "";
 }
