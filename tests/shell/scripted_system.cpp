@@ -10,6 +10,7 @@
 #include "forms/program_directory.h"
 #include "forms/program_text.h"
 #include "shell/main_window.h"
+#include "tests/support/drawn_pixels.h"
 #include "tests/support/test_paths.h"
 
 namespace tesvarov::testing {
@@ -109,28 +110,7 @@ Capture CaptureDrawing(int width, int height, const std::function<void(HDC)>& dr
   Capture capture;
   capture.width = width;
   capture.height = height;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ before = SelectObject(memory, bitmap);
-  draw(memory);
-  GdiFlush();
-  const auto* quads = static_cast<const uint8_t*>(bits);
-  for (int index = 0; index < width * height; ++index) {
-    const uint8_t* quad = quads + index * 4;
-    capture.pixels.push_back(RGB(quad[2], quad[1], quad[0]));
-  }
-  SelectObject(memory, before);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  capture.pixels = PixelsDrawn(width, height, draw);
   return capture;
 }
 

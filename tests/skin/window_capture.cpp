@@ -1,5 +1,7 @@
 #include "tests/skin/window_capture.h"
 
+#include "tests/support/drawn_pixels.h"
+
 #include <cstdio>
 
 namespace tesvarov::testing {
@@ -9,32 +11,10 @@ WindowCapture::WindowCapture(HWND window) : window_(window) {
   GetClientRect(window, &client);
   width_ = client.right;
   height_ = client.bottom;
-  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
-  if (width_ <= 0 || height_ <= 0) return;
-
   // Not clipped to exclude the children: they are part of the picture.
   HDC windowDc = GetDCEx(window, nullptr, DCX_CACHE);
-  HDC memoryDc = CreateCompatibleDC(windowDc);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width_;
-  info.bmiHeader.biHeight = -height_;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ previous = SelectObject(memoryDc, bitmap);
-  BitBlt(memoryDc, 0, 0, width_, height_, windowDc, 0, 0, SRCCOPY);
-  GdiFlush();
-  const auto* source = static_cast<const uint32_t*>(bits);
-  for (size_t index = 0; index < pixels_.size(); ++index) {
-    const uint32_t pixel = source[index];
-    pixels_[index] = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-  }
-  SelectObject(memoryDc, previous);
-  DeleteObject(bitmap);
-  DeleteDC(memoryDc);
+  pixels_ = PixelsDrawn(
+      width_, height_, [&](HDC dc) { BitBlt(dc, 0, 0, width_, height_, windowDc, 0, 0, SRCCOPY); });
   ReleaseDC(window, windowDc);
 }
 
