@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "iconengine/extract_file_icon.h"
+#include "iconengine/extraction_report.h"
 
 namespace tesvarov::cli {
 

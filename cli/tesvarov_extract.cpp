@@ -4,8 +4,8 @@
 
 #include "cli/command_line.h"
 #include "cli/failure_messages.h"
-#include "cli/icon_source.h"
-#include "iconengine/extract_file_icon.h"
+#include "iconengine/extraction.h"
+#include "iconengine/icon_group_listing.h"
 #include "iconengine/ico_file_writer.h"
 #include "platform/platform.h"
 
@@ -45,9 +45,15 @@ std::string DescribeImage(const iconengine::IconImage& image) {
 int Extract(const CommandLine& command) {
   const bool toClipboard = command.action == Action::kCopyToClipboard;
   const char* target = toClipboard ? "" : command.target.c_str();
+  iconengine::ExtractionRequest request;
+  request.sourcePath = command.source.c_str();
+  request.destination =
+      toClipboard ? iconengine::Destination::kClipboard : iconengine::Destination::kTargetFile;
+  request.targetPath = target;
+  request.groupNumber = command.groupNumber;
+  request.kindRule = iconengine::KindRule::kByName;
   iconengine::ExtractionReport report;
-  const int32_t groups = iconengine::ExtractFileIcon(command.source.c_str(), toClipboard ? 1 : 0,
-                                                     target, command.groupNumber, &report);
+  const int32_t groups = iconengine::Extract(request, &report);
   const std::string where =
       "group " + std::to_string(command.groupNumber) + " of " + std::to_string(groups);
   if (report.targetWritten) {
@@ -65,17 +71,28 @@ int Extract(const CommandLine& command) {
                  report.systemReason});
 }
 
+// The source's groups as the extraction would read them, the kind told by
+// the source's name; false with the failure in `context` when there are none.
+bool ListGroups(const std::string& source, iconengine::IconGroupListing* listing,
+                FailureContext* context) {
+  iconengine::ListingOptions options;
+  options.kindRule = iconengine::KindRule::kByName;
+  *listing = iconengine::ListIconGroups(source.c_str(), options);
+  context->source = source;
+  context->failure = listing->failure;
+  context->systemReason = listing->systemReason;
+  return listing->failure == iconengine::ExtractionFailure::kNone;
+}
+
 int List(const CommandLine& command) {
-  IconSource source;
+  iconengine::IconGroupListing listing;
   FailureContext context;
-  context.source = command.source;
-  if (!OpenIconSource(command.source, &source, &context.failure, &context.systemReason)) {
-    return Failed(context);
-  }
-  for (int32_t index = 0; index < source.GroupCount(); ++index) {
-    std::string line = std::to_string(index + 1) + " " + source.GroupLabel(index) + ": ";
-    iconengine::IconImageSetPtr set = source.ReadGroup(index);
-    if (!set) {
+  if (!ListGroups(command.source, &listing, &context)) return Failed(context);
+  for (size_t index = 0; index < listing.groups.size(); ++index) {
+    const iconengine::ListedGroup& group = listing.groups[index];
+    std::string line = std::to_string(index + 1) + " " + iconengine::GroupLabel(group) + ": ";
+    const iconengine::IconImageSet* set = group.set.get();
+    if (set == nullptr) {
       line += "cannot be read";
     } else {
       line += Counted(set->imageCount, "image", "images");
@@ -101,12 +118,9 @@ std::string StemOf(const std::string& path) {
 }
 
 int ExtractAll(const CommandLine& command) {
-  IconSource source;
+  iconengine::IconGroupListing listing;
   FailureContext context;
-  context.source = command.source;
-  if (!OpenIconSource(command.source, &source, &context.failure, &context.systemReason)) {
-    return Failed(context);
-  }
+  if (!ListGroups(command.source, &listing, &context)) return Failed(context);
 #ifdef _WIN32
   const char separator = '\\';
 #else
@@ -115,7 +129,7 @@ int ExtractAll(const CommandLine& command) {
   std::string folder = command.target;
   if (folder.back() != '/' && folder.back() != separator) folder += separator;
   const std::string stem = StemOf(command.source);
-  const int32_t count = source.GroupCount();
+  const auto count = static_cast<int32_t>(listing.groups.size());
   int status = kDone;
   // Every group is tried: one that cannot be read does not keep the others
   // back. A write that fails ends the run, since the folder that did not
@@ -124,8 +138,8 @@ int ExtractAll(const CommandLine& command) {
     context.groupNumber = index + 1;
     context.systemReason.clear();
     context.target = folder + stem + "-" + std::to_string(index + 1) + ".ico";
-    iconengine::IconImageSetPtr set = source.ReadGroup(index);
-    if (!set) {
+    const iconengine::IconImageSet* set = listing.groups[static_cast<size_t>(index)].set.get();
+    if (set == nullptr) {
       context.failure = iconengine::ExtractionFailure::kCannotReadGroup;
       status = Failed(context);
       continue;

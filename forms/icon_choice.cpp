@@ -1,14 +1,9 @@
 #include "forms/icon_choice.h"
 
+#include "formats/icon_group_directory.h"
+
 namespace tesvarov::forms {
 namespace {
-
-constexpr size_t kGroupHeaderBytes = 6;
-constexpr size_t kGroupEntryBytes = 14;
-
-uint16_t Le16(std::span<const uint8_t> bytes, size_t at) {
-  return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
 
 std::span<const uint8_t> ResourceBytes(HMODULE module, LPCSTR name, LPCSTR type) {
   HRSRC found = FindResourceA(module, name, type);
@@ -22,18 +17,20 @@ std::span<const uint8_t> ResourceBytes(HMODULE module, LPCSTR name, LPCSTR type)
 }  // namespace
 
 std::vector<IconDirectoryEntry> ParseIconGroup(std::span<const uint8_t> group) {
-  if (group.size() < kGroupHeaderBytes) return {};
-  const size_t count = Le16(group, 4);
-  if (group.size() < kGroupHeaderBytes + count * kGroupEntryBytes) return {};
+  const std::optional<formats::IconGroupDirectory> directory =
+      formats::IconGroupDirectory::Parse(formats::ByteView(group));
+  if (!directory || !directory->isWhole()) return {};
   std::vector<IconDirectoryEntry> entries;
-  for (size_t index = 0; index < count; ++index) {
-    const size_t at = kGroupHeaderBytes + index * kGroupEntryBytes;
+  for (uint32_t index = 0; index < directory->heldCount(); ++index) {
+    const std::optional<formats::IconGroupEntry> stored = directory->Entry(index);
+    if (!stored) return {};
     IconDirectoryEntry entry;
-    entry.width = group[at] == 0 ? 256 : group[at];
-    const uint16_t bitCount = Le16(group, at + 6);
-    entry.colourCount = group[at + 2];
-    if (entry.colourCount == 0) entry.colourCount = bitCount >= 24 ? 1 << 24 : 1 << bitCount;
-    entry.resourceId = Le16(group, at + 12);
+    entry.width = stored->width == 0 ? 256 : stored->width;
+    entry.colourCount = stored->colourCount;
+    if (entry.colourCount == 0) {
+      entry.colourCount = stored->bitCount >= 24 ? 1 << 24 : 1 << stored->bitCount;
+    }
+    entry.resourceId = stored->iconId;
     entries.push_back(entry);
   }
   return entries;

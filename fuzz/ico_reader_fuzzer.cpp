@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_finding.h"
-#include "fuzz/memory_platform.h"
+#include "tests/support/memory_platform.h"
 #include "iconengine/ico_file_reader.h"
 #include "tests/support/hostile_input_checks.h"
 
@@ -23,9 +23,10 @@ const std::string kBmpTarget = "written.bmp";
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tesvarov;
-  static fuzz::MemoryPlatform* memory = new fuzz::MemoryPlatform;
+  static testing::MemoryPlatform* memory = new testing::MemoryPlatform;
   const std::span<const uint8_t> input(data, size);
-  memory->Reset(kSource, input);
+  memory->Reset();
+  memory->Put(kSource, input);
 
   iconengine::IconImageSetPtr set = iconengine::ReadIcoFile(kSource.c_str());
   fuzz::ReportIfFinding(testing::CheckIcoFileRead(input, set.get()));
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       !std::equal(source->begin(), source->end(), input.begin(), input.end())) {
     fuzz::ReportIfFinding("the source file was changed");
   }
-  for (const auto& [path, bytes] : memory->files()) {
+  for (const std::string& path : memory->Paths()) {
     if (path != kSource && path != kIcoTarget && path != kBmpTarget) {
       fuzz::ReportIfFinding("a stray file is left behind: " + path);
     }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz/fuzz_finding.h"
-#include "fuzz/memory_platform.h"
+#include "tests/support/memory_platform.h"
 #include "tests/support/hostile_input_checks.h"
 
 namespace {
@@ -21,8 +21,9 @@ constexpr uint32_t kGroupsRead = 4;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tesvarov;
-  static fuzz::MemoryPlatform* memory = new fuzz::MemoryPlatform;
-  memory->Reset(kSource, std::span<const uint8_t>(data, size));
+  static testing::MemoryPlatform* memory = new testing::MemoryPlatform;
+  memory->Reset();
+  memory->Put(kSource, std::span<const uint8_t>(data, size));
   fuzz::ReportIfFinding(testing::CheckModuleIconGroups(kSource, kGroupsRead));
   return 0;
 }

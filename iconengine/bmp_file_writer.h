@@ -7,12 +7,13 @@
 namespace tesvarov::iconengine {
 
 // A device-independent bitmap whose header, colour table and XOR rows are
-// all there: not PNG-compressed, not cut short, a header of 40 bytes or more.
+// all there: not PNG-compressed, not cut short, a header of 40 bytes or more,
+// and rows whose length and total size do not overflow.
 bool IsWritableAsBitmap(const IconImage& image);
 
-// 1 when the target now holds the whole bitmap, else 0 (nothing left behind,
-// a previous target untouched). Images that are not writable as a bitmap
-// give 0 without touching the target. The image is not changed.
-int WriteBmpFile(const char* targetPath, IconImage& image);
+// True when the target now holds the whole bitmap, else false (nothing left
+// behind, a previous target untouched). Images that are not writable as a
+// bitmap give false without touching the target.
+bool WriteBmpFile(const char* targetPath, const IconImage& image);
 
 }  // namespace tesvarov::iconengine

@@ -4,27 +4,47 @@
 
 #include "iconengine/bmp_file_writer.h"
 #include "iconengine/byte_block.h"
-#include "iconengine/byte_order.h"
+#include "formats/byte_store.h"
 #include "platform/platform.h"
 
 namespace tesvarov::iconengine {
+namespace {
 
-int CopyImageToClipboard(const IconImage& image) {
+// The clipboard from OpenClipboard to CloseClipboard, closed on every return.
+class ClipboardSession {
+ public:
+  explicit ClipboardSession(platform::Platform& system)
+      : system_(system), open_(system.OpenClipboard()) {}
+  ~ClipboardSession() {
+    if (open_) system_.CloseClipboard();
+  }
+  ClipboardSession(const ClipboardSession&) = delete;
+  ClipboardSession& operator=(const ClipboardSession&) = delete;
+
+  bool isOpen() const { return open_; }
+  platform::Platform& system() { return system_; }
+
+ private:
+  platform::Platform& system_;
+  bool open_;
+};
+
+}  // namespace
+
+bool CopyImageToClipboard(const IconImage& image) {
   // Whatever can be refused is refused before the clipboard is opened, so
   // that a failed export leaves the user's clipboard as it was: a PNG image,
   // or one whose header describes bytes it does not hold, is no CF_DIB.
-  if (!IsWritableAsBitmap(image)) return 0;
+  if (!IsWritableAsBitmap(image)) return false;
   ByteBlock block;
-  if (!block.Allocate(image.byteCount)) return 0;
+  if (!block.Allocate(image.byteCount)) return false;
   std::memcpy(block.data(), image.bits.data(), image.byteCount);
-  StoreLe32(block.data() + kBiHeightOffset, static_cast<uint32_t>(image.header.biHeight / 2));
+  formats::PutLe32(std::span<uint8_t>(block.data(), block.size()), kBiHeightOffset,
+                   static_cast<uint32_t>(image.header.biHeight / 2));
 
-  platform::Platform& system = platform::CurrentPlatform();
-  if (!system.OpenClipboard()) return 0;
-  bool handedOver = system.EmptyClipboard() &&
-                    system.SetClipboardDib(std::span<const uint8_t>(block.data(), block.size()));
-  system.CloseClipboard();
-  return handedOver ? 1 : 0;
+  ClipboardSession clipboard(platform::CurrentPlatform());
+  return clipboard.isOpen() && clipboard.system().EmptyClipboard() &&
+         clipboard.system().SetClipboardDib(std::span<const uint8_t>(block.data(), block.size()));
 }
 
 }  // namespace tesvarov::iconengine

@@ -6,8 +6,8 @@
 
 namespace tesvarov::iconengine {
 
-// 1 once the clipboard holds the block, else 0. An image that is not a whole
-// bitmap (IsWritableAsBitmap) gives 0 without touching the clipboard.
-int CopyImageToClipboard(const IconImage& image);
+// True once the clipboard holds the block. An image that is not a whole
+// bitmap (IsWritableAsBitmap) gives false without touching the clipboard.
+bool CopyImageToClipboard(const IconImage& image);
 
 }  // namespace tesvarov::iconengine

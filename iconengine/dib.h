@@ -1,47 +1,21 @@
 // The device-independent bitmap of an icon image: its BITMAPINFOHEADER and
-// the sizes derived from it.
+// the sizes derived from it, as the engine names them.
 #pragma once
 
-#include <cstdint>
+#include "formats/dib_layout.h"
 
 namespace tesvarov::iconengine {
 
-inline constexpr uint32_t kBitmapInfoHeaderSize = 40;
-
-// Byte offsets of the BITMAPINFOHEADER fields that the engine reads or changes.
-inline constexpr uint32_t kBiSizeOffset = 0;
-inline constexpr uint32_t kBiWidthOffset = 4;
-inline constexpr uint32_t kBiHeightOffset = 8;
-inline constexpr uint32_t kBiPlanesOffset = 12;
-inline constexpr uint32_t kBiBitCountOffset = 14;
-inline constexpr uint32_t kBiSizeImageOffset = 20;
-inline constexpr uint32_t kBiClrUsedOffset = 32;
-
-struct BitmapInfoHeader {
-  uint32_t biSize = 0;
-  int32_t biWidth = 0;
-  int32_t biHeight = 0;
-  uint16_t biPlanes = 0;
-  uint16_t biBitCount = 0;
-  uint32_t biSizeImage = 0;
-  uint32_t biClrUsed = 0;
-};
-
-// Reads the header from the first bytes of an image. Bytes that the image
-// does not hold (fewer than 40) read as zero.
-BitmapInfoHeader ReadBitmapInfoHeader(const uint8_t* bytes, uint32_t byteCount);
-
-// Colour-table entries: biClrUsed truncated to 16 bits, or by biBitCount
-// alone (1: 2, 4: 16, 8: 256, else 0) when biClrUsed is 0.
-uint16_t DibColorCount(const BitmapInfoHeader& header);
-// DibColorCount × 4, truncated to 16 bits.
-uint16_t DibPaletteSize(const BitmapInfoHeader& header);
-// (biBitCount × biPlanes × biWidth + 31) >> 3 with the two low bits cleared,
-// in wrapping 32-bit two's-complement arithmetic, so hostile headers give a
-// defined (if meaningless) value.
-int32_t DibBytesPerLine(const BitmapInfoHeader& header);
-// Offset of the XOR rows from the start of the image: biSize + palette,
-// computed wide so that it cannot wrap.
-uint64_t DibXorBits(const BitmapInfoHeader& header);
+using formats::BitmapInfoHeader;
+using formats::DibBytesPerLine;
+using formats::DibColorCount;
+using formats::DibPaletteSize;
+using formats::DibRowBytes;
+using formats::DibXorBits;
+using formats::kBiHeightOffset;
+using formats::kBiSizeImageOffset;
+using formats::kBitmapFileHeaderSize;
+using formats::kBitmapInfoHeaderSize;
+using formats::ReadBitmapInfoHeader;
 
 }  // namespace tesvarov::iconengine

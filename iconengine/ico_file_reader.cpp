@@ -1,6 +1,6 @@
 #include "iconengine/ico_file_reader.h"
 
-#include "iconengine/byte_order.h"
+#include "formats/byte_view.h"
 
 namespace tesvarov::iconengine {
 namespace {
@@ -13,7 +13,7 @@ bool ReadExactly(platform::File& file, void* buffer, uint32_t count) {
 bool ReadWord(platform::File& file, uint16_t* value) {
   uint8_t bytes[2];
   if (!ReadExactly(file, bytes, sizeof bytes)) return false;
-  *value = LoadLe16(bytes);
+  *value = formats::ByteView(bytes).Le16(0).value_or(0);
   return true;
 }
 
@@ -54,10 +54,14 @@ IconImageSetPtr ReadIcoFile(const char* path) {
   if (!directory.Allocate(static_cast<uint32_t>(directorySize))) return nullptr;
   if (!ReadExactly(*file, directory.data(), directory.size())) return nullptr;
 
+  const formats::ByteView entries(std::span<const uint8_t>(directory.data(), directory.size()));
   for (uint32_t i = 0; i < imageCount; ++i) {
-    const uint8_t* entry = directory.data() + static_cast<size_t>(i) * kIcoDirectoryEntrySize;
-    const uint32_t byteCount = LoadLe32(entry + 8);
-    const uint32_t offset = LoadLe32(entry + 12);
+    const uint64_t entry = uint64_t{i} * kIcoDirectoryEntrySize;
+    const std::optional<uint32_t> byteCountField = entries.Le32(entry + 8);
+    const std::optional<uint32_t> offsetField = entries.Le32(entry + 12);
+    if (!byteCountField || !offsetField) return nullptr;
+    const uint32_t byteCount = *byteCountField;
+    const uint32_t offset = *offsetField;
     // SetFilePointer takes the offset as a signed distance: 2^31 and above
     // cannot be reached.
     if (offset > 0x7FFFFFFFU) return nullptr;

@@ -1,6 +1,8 @@
 #include "iconengine/ico_file_writer.h"
 
-#include "iconengine/byte_order.h"
+#include <cstring>
+
+#include "formats/byte_store.h"
 #include "iconengine/ico_file_reader.h"
 
 namespace tesvarov::iconengine {
@@ -8,42 +10,40 @@ namespace {
 
 bool WriteWord(ReplacingFile& file, uint16_t value) {
   uint8_t bytes[2];
-  StoreLe16(bytes, value);
+  formats::PutLe16(bytes, 0, value);
   return file.Write(bytes, sizeof bytes);
 }
 
-void FillDirectoryEntry(const IconImage& image, uint32_t offset, uint8_t* entry) {
+void FillDirectoryEntry(const IconImage& image, uint32_t offset,
+                        std::span<uint8_t, kIcoDirectoryEntrySize> entry) {
   entry[0] = static_cast<uint8_t>(image.width);
   entry[1] = static_cast<uint8_t>(image.height);
   entry[3] = 0;
   if (image.isPng) {
     // A PNG image has no planes or palette of its own to report.
     entry[2] = 0;
-    StoreLe16(entry + 4, 1);
-    StoreLe16(entry + 6, static_cast<uint16_t>(image.bitsPerPixel));
+    formats::PutLe16(entry, 4, 1);
+    formats::PutLe16(entry, 6, static_cast<uint16_t>(image.bitsPerPixel));
   } else {
     const uint32_t bits = static_cast<uint32_t>(image.header.biPlanes) * image.header.biBitCount;
     entry[2] = static_cast<uint8_t>(bits < 8 ? 1U << bits : 0U);
-    StoreLe16(entry + 4, image.header.biPlanes);
-    StoreLe16(entry + 6, image.header.biBitCount);
+    formats::PutLe16(entry, 4, image.header.biPlanes);
+    formats::PutLe16(entry, 6, image.header.biBitCount);
   }
-  StoreLe32(entry + 8, image.byteCount);
-  StoreLe32(entry + 12, offset);
+  formats::PutLe32(entry, 8, image.byteCount);
+  formats::PutLe32(entry, 12, offset);
 }
 
 // Writes the image with biSizeImage as 0, the one byte range of a DIB that
-// the writer changes, and restores it whatever the outcome. PNG images and
-// images too short to hold the field are written byte for byte.
-bool WriteImageBytes(ReplacingFile& file, IconImage& image) {
+// the writer changes, from a copy: the set itself is never changed. PNG
+// images and images too short to hold the field are written byte for byte.
+bool WriteImageBytes(ReplacingFile& file, const IconImage& image, ByteBlock& scratch) {
   const bool clearsSizeImage = !image.isPng && image.byteCount >= kBiSizeImageOffset + 4;
-  uint32_t savedSizeImage = 0;
-  if (clearsSizeImage) {
-    savedSizeImage = LoadLe32(image.bits.data() + kBiSizeImageOffset);
-    StoreLe32(image.bits.data() + kBiSizeImageOffset, 0);
-  }
-  const bool written = file.Write(image.bits.data(), image.byteCount);
-  if (clearsSizeImage) StoreLe32(image.bits.data() + kBiSizeImageOffset, savedSizeImage);
-  return written;
+  if (!clearsSizeImage) return file.Write(image.bits.data(), image.byteCount);
+  if (scratch.size() < image.byteCount && !scratch.Allocate(image.byteCount)) return false;
+  std::memcpy(scratch.data(), image.bits.data(), image.byteCount);
+  formats::PutLe32(std::span<uint8_t>(scratch.data(), image.byteCount), kBiSizeImageOffset, 0);
+  return file.Write(scratch.data(), image.byteCount);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ uint32_t IcoImageOffset(const IconImageSet& set, uint32_t index) {
   return offset;
 }
 
-bool WriteIcoFile(IconImageSet& set, const char* targetPath) {
+bool WriteIcoFile(const IconImageSet& set, const char* targetPath) {
   // Offsets are 32-bit: a set whose images do not fit one .ico file is refused.
   uint64_t total = kIcoHeaderSize + static_cast<uint64_t>(kIcoDirectoryEntrySize) * set.imageCount;
   for (uint32_t i = 0; i < set.imageCount; ++i) total += set.images[i].byteCount;
@@ -74,13 +74,14 @@ bool WriteIcoFile(IconImageSet& set, const char* targetPath) {
   // the images before it again for every entry.
   uint32_t offset = IcoImageOffset(set, 0);
   for (uint32_t i = 0; i < set.imageCount; ++i) {
-    uint8_t entry[kIcoDirectoryEntrySize];
+    uint8_t entry[kIcoDirectoryEntrySize] = {};
     FillDirectoryEntry(set.images[i], offset, entry);
     offset += set.images[i].byteCount;
     if (!file.Write(entry, sizeof entry)) return false;
   }
+  ByteBlock scratch;
   for (uint32_t i = 0; i < set.imageCount; ++i) {
-    if (!WriteImageBytes(file, set.images[i])) return false;
+    if (!WriteImageBytes(file, set.images[i], scratch)) return false;
   }
   return file.Commit();
 }

@@ -17,6 +17,6 @@ uint32_t IcoImageOffset(const IconImageSet& set, uint32_t index);
 
 // True when the target now holds the whole set; on false the previous
 // target, if any, is untouched.
-bool WriteIcoFile(IconImageSet& set, const char* targetPath);
+bool WriteIcoFile(const IconImageSet& set, const char* targetPath);
 
 }  // namespace tesvarov::iconengine

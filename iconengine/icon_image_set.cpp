@@ -27,13 +27,13 @@ void StoreSourceName(char (&field)[kMaxPath], const char* path) {
 
 int SetupIconImage(IconImage* image) {
   if (image == nullptr) return 0;
-  const uint8_t* bytes = image->bits.data();
+  const formats::ByteView bytes = image->View();
   const uint32_t count = image->byteCount;
 
-  image->isPng = IsPngImage(bytes, count);
+  image->isPng = IsPngImage(bytes);
   if (image->isPng) {
     PngImageInfo info;
-    ReadPngImageInfo(bytes, count, &info);
+    ReadPngImageInfo(bytes, &info);
     image->header = BitmapInfoHeader{};
     image->width = info.width;
     image->height = info.height;
@@ -44,7 +44,7 @@ int SetupIconImage(IconImage* image) {
     return 1;
   }
 
-  const BitmapInfoHeader& header = image->header = ReadBitmapInfoHeader(bytes, count);
+  const BitmapInfoHeader& header = image->header = ReadBitmapInfoHeader(bytes);
   image->width = header.biWidth;
   image->height = header.biHeight / 2;
   image->bitsPerPixel = static_cast<uint32_t>(header.biPlanes) * header.biBitCount;

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "iconengine/byte_block.h"
 #include "iconengine/dib.h"
+#include "formats/byte_view.h"
 
 namespace tesvarov::iconengine {
 
@@ -26,6 +28,12 @@ struct IconImage {
   // The header, colour table and XOR rows that the header describes all lie
   // within byteCount. Writers that read through the header need this.
   bool isComplete = false;
+
+  // The image's bytes, for checked reading: never more than were allocated.
+  formats::ByteView View() const {
+    const uint32_t held = byteCount < bits.size() ? byteCount : bits.size();
+    return formats::ByteView(std::span<const uint8_t>(bits.data(), bits.data() ? held : 0));
+  }
 };
 
 struct IconImageSet {

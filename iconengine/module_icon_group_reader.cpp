@@ -3,9 +3,6 @@
 #include <cstring>
 #include <span>
 
-#include "iconengine/byte_order.h"
-#include "platform/platform.h"
-
 namespace tesvarov::iconengine {
 namespace {
 
@@ -29,31 +26,35 @@ bool ReadIconImage(platform::Module& module, uint16_t iconId, uint64_t* budget, 
 
 }  // namespace
 
-IconImageSetPtr ReadModuleIconGroup(const char* modulePath,
-                                    const platform::ResourceName* groupName) {
-  platform::ModuleHandle module = platform::CurrentPlatform().OpenModuleAsData(modulePath);
-  if (!module || groupName == nullptr) return nullptr;
-
+IconImageSetPtr ReadModuleIconGroup(platform::Module& module, const char* modulePath,
+                                    const platform::ResourceName& groupName) {
   std::span<const uint8_t> group;
-  if (!module->LoadResourceBytes(platform::ResourceType::kGroupIcon, *groupName, &group)) {
+  if (!module.LoadResourceBytes(platform::ResourceType::kGroupIcon, groupName, &group)) {
     return nullptr;
   }
-  if (group.size() < kGroupHeaderSize) return nullptr;
   // A group that says more images than it holds gives those whose entries
   // it holds whole: the rest are not there to read.
-  const uint32_t stated = LoadLe16(group.data() + 4);
-  const size_t held = (group.size() - kGroupHeaderSize) / kGroupEntrySize;
-  const uint32_t imageCount = held < stated ? static_cast<uint32_t>(held) : stated;
+  const std::optional<formats::IconGroupDirectory> directory =
+      formats::IconGroupDirectory::Parse(formats::ByteView(group));
+  if (!directory) return nullptr;
+  const uint32_t imageCount = directory->heldCount();
 
   IconImageSetPtr set = NewIconImageSet(imageCount);
   if (!set) return nullptr;
   StoreSourceName(set->moduleFileName, modulePath);
   uint64_t budget = kLargestGroupBytes;
   for (uint32_t i = 0; i < imageCount; ++i) {
-    const uint8_t* entry = group.data() + kGroupHeaderSize + size_t{i} * kGroupEntrySize;
-    if (!ReadIconImage(*module, LoadLe16(entry + 12), &budget, &set->images[i])) return nullptr;
+    const std::optional<formats::IconGroupEntry> entry = directory->Entry(i);
+    if (!entry || !ReadIconImage(module, entry->iconId, &budget, &set->images[i])) return nullptr;
   }
   return set;
+}
+
+IconImageSetPtr ReadModuleIconGroup(const char* modulePath,
+                                    const platform::ResourceName* groupName) {
+  platform::ModuleHandle module = platform::CurrentPlatform().OpenModuleAsData(modulePath);
+  if (!module || groupName == nullptr) return nullptr;
+  return ReadModuleIconGroup(*module, modulePath, *groupName);
 }
 
 }  // namespace tesvarov::iconengine

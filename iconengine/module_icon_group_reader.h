@@ -7,13 +7,14 @@
 // resource, its length the resource's own size.
 #pragma once
 
+#include "formats/icon_group_directory.h"
 #include "iconengine/icon_image_set.h"
-#include "platform/resource_name.h"
+#include "platform/platform.h"
 
 namespace tesvarov::iconengine {
 
-inline constexpr uint32_t kGroupHeaderSize = 6;
-inline constexpr uint32_t kGroupEntrySize = 14;
+using formats::kGroupEntrySize;
+using formats::kGroupHeaderSize;
 // The most image bytes one group may bring. Each entry gets its own copy of
 // its RT_ICON, so a small module whose group names one large icon thousands
 // of times would otherwise ask for gigabytes; real icons stay far below.
@@ -23,5 +24,10 @@ inline constexpr uint64_t kLargestGroupBytes = 64ULL << 20;
 // a failed call, and the module is released before it returns.
 IconImageSetPtr ReadModuleIconGroup(const char* modulePath,
                                     const platform::ResourceName* groupName);
+
+// The same from a module the caller holds open; `modulePath` only names the
+// set's source. The module stays open.
+IconImageSetPtr ReadModuleIconGroup(platform::Module& module, const char* modulePath,
+                                    const platform::ResourceName& groupName);
 
 }  // namespace tesvarov::iconengine

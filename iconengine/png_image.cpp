@@ -1,15 +1,15 @@
 #include "iconengine/png_image.h"
 
-#include <cstring>
-
-#include "iconengine/byte_order.h"
-
 namespace tesvarov::iconengine {
 namespace {
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// Signature, chunk length, "IHDR", then width, height, bit depth, colour type.
-constexpr uint32_t kIhdrEnd = 8 + 8 + 13;
+// Signature, then the IHDR chunk's length and type, then its fields.
+constexpr uint32_t kIhdrTypeAt = 12;
+constexpr uint32_t kIhdrWidthAt = 16;
+constexpr uint32_t kIhdrHeightAt = 20;
+constexpr uint32_t kIhdrBitDepthAt = 24;
+constexpr uint32_t kIhdrColourTypeAt = 25;
 
 uint32_t ChannelsOf(uint8_t colourType) {
   switch (colourType) {
@@ -29,22 +29,21 @@ uint32_t ChannelsOf(uint8_t colourType) {
 
 }  // namespace
 
-bool IsPngImage(const uint8_t* bytes, uint32_t byteCount) {
-  return byteCount >= sizeof kPngSignature &&
-         std::memcmp(bytes, kPngSignature, sizeof kPngSignature) == 0;
-}
+bool IsPngImage(formats::ByteView bytes) { return bytes.Matches(0, kPngSignature); }
 
-bool ReadPngImageInfo(const uint8_t* bytes, uint32_t byteCount, PngImageInfo* info) {
+bool ReadPngImageInfo(formats::ByteView bytes, PngImageInfo* info) {
   *info = PngImageInfo{};
-  if (!IsPngImage(bytes, byteCount) || byteCount < kIhdrEnd) return false;
-  if (std::memcmp(bytes + 12, "IHDR", 4) != 0) return false;
-  uint32_t width = LoadBe32(bytes + 16);
-  uint32_t height = LoadBe32(bytes + 20);
+  if (!IsPngImage(bytes) || !bytes.Matches(kIhdrTypeAt, "IHDR")) return false;
+  const std::optional<uint32_t> width = bytes.Be32(kIhdrWidthAt);
+  const std::optional<uint32_t> height = bytes.Be32(kIhdrHeightAt);
+  const std::optional<uint8_t> bitDepth = bytes.U8(kIhdrBitDepthAt);
+  const std::optional<uint8_t> colourType = bytes.U8(kIhdrColourTypeAt);
+  if (!width || !height || !bitDepth || !colourType) return false;
   // PNG limits both to 2^31 - 1.
-  if (width > 0x7FFFFFFFU || height > 0x7FFFFFFFU) return false;
-  info->width = static_cast<int32_t>(width);
-  info->height = static_cast<int32_t>(height);
-  info->bitsPerPixel = static_cast<uint32_t>(bytes[24]) * ChannelsOf(bytes[25]);
+  if (*width > 0x7FFFFFFFU || *height > 0x7FFFFFFFU) return false;
+  info->width = static_cast<int32_t>(*width);
+  info->height = static_cast<int32_t>(*height);
+  info->bitsPerPixel = static_cast<uint32_t>(*bitDepth) * ChannelsOf(*colourType);
   return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "formats/byte_view.h"
+
 namespace tesvarov::iconengine {
 
 struct PngImageInfo {
@@ -12,11 +14,11 @@ struct PngImageInfo {
   uint32_t bitsPerPixel = 0;
 };
 
-bool IsPngImage(const uint8_t* bytes, uint32_t byteCount);
+bool IsPngImage(formats::ByteView bytes);
 
 // Width, height and bits per pixel (bit depth × channels) from the IHDR
 // chunk that must follow the signature; false, with zeros, when the bytes
 // hold no whole IHDR.
-bool ReadPngImageInfo(const uint8_t* bytes, uint32_t byteCount, PngImageInfo* info);
+bool ReadPngImageInfo(formats::ByteView bytes, PngImageInfo* info);
 
 }  // namespace tesvarov::iconengine

@@ -1,7 +1,7 @@
 #include "platform/modulefile/module_file.h"
 
 #include "platform/modulefile/bounded_file.h"
-#include "platform/modulefile/little_endian.h"
+#include "formats/byte_view.h"
 #include "platform/modulefile/ne_module.h"
 #include "platform/modulefile/pe_module.h"
 
@@ -21,8 +21,9 @@ bool OpenDosModule(const char* path, FileHandle* file, uint64_t* size, uint32_t*
   if (*size < kDosHeaderSize || !(*file)->ReadAt(0, dos, sizeof dos, &done) || done != sizeof dos) {
     return false;
   }
-  if (dos[0] != 'M' || dos[1] != 'Z') return false;
-  *newHeader = Le32(dos + kNewHeaderOffsetAt);
+  const formats::ByteView header(dos);
+  if (!header.Matches(0, "MZ")) return false;
+  *newHeader = header.Le32(kNewHeaderOffsetAt).value_or(0);
   return true;
 }
 
@@ -34,7 +35,7 @@ ModuleHandle Open(const char* path, bool neOnly) {
   BoundedFile bounded(std::move(file), size);
   uint8_t signature[2];
   if (!bounded.ReadExactlyAt(newHeader, signature, sizeof signature)) return nullptr;
-  if (signature[0] == 'N' && signature[1] == 'E') {
+  if (formats::ByteView(signature).Matches(0, "NE")) {
     return OpenNeModule(std::move(bounded), newHeader);
   }
   if (neOnly) return nullptr;

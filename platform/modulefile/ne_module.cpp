@@ -3,7 +3,7 @@
 #include <new>
 #include <string_view>
 
-#include "platform/modulefile/little_endian.h"
+#include "formats/byte_view.h"
 #include "platform/modulefile/loaded_resources.h"
 #include "platform/modulefile/resource_text.h"
 
@@ -37,7 +37,10 @@ struct NameInfo {
 class NeModule final : public Module {
  public:
   NeModule(BoundedFile file, std::unique_ptr<uint8_t[]> table, uint32_t tableSize)
-      : file_(std::move(file)), table_(std::move(table)), tableSize_(tableSize) {}
+      : file_(std::move(file)),
+        table_(std::move(table)),
+        tableSize_(tableSize),
+        view_(std::span<const uint8_t>(table_.get(), tableSize)) {}
 
   bool EnumerateNames(ResourceType type, NameVisitor visitor, void* context) override {
     uint32_t first = 0;
@@ -89,10 +92,10 @@ class NeModule final : public Module {
     const uint16_t wanted = kIntegerBit | static_cast<uint16_t>(type);
     uint32_t at = 2;
     while (at + 2 <= tableSize_) {
-      const uint16_t typeId = Le16(&table_[at]);
+      const uint16_t typeId = view_.Le16(at).value_or(0);
       if (typeId == 0) return false;
       if (at + kTypeInfoSize > tableSize_) return false;
-      const uint32_t records = Le16(&table_[at + 2]);
+      const uint32_t records = view_.Le16(at + 2).value_or(0);
       const uint32_t start = at + kTypeInfoSize;
       if (records * kNameInfoSize > tableSize_ - start) return false;
       if (typeId == wanted) {
@@ -106,20 +109,22 @@ class NeModule final : public Module {
   }
 
   NameInfo NameAt(uint32_t first, uint32_t i) const {
-    const uint8_t* p = &table_[first + i * kNameInfoSize];
-    return NameInfo{Le16(p), Le16(p + 2), Le16(p + 6)};
+    const uint64_t at = first + uint64_t{i} * kNameInfoSize;
+    return NameInfo{view_.Le16(at).value_or(0), view_.Le16(at + 2).value_or(0),
+                    view_.Le16(at + 6).value_or(0)};
   }
 
   bool NameText(uint16_t offset, std::string_view* text) const {
-    if (offset >= tableSize_) return false;
-    const uint32_t length = table_[offset];
-    if (length > tableSize_ - offset - 1) return false;
-    *text = std::string_view(reinterpret_cast<const char*>(&table_[offset + 1]), length);
+    const std::optional<uint8_t> length = view_.U8(offset);
+    if (!length) return false;
+    const std::optional<formats::ByteView> bytes = view_.Sub(uint64_t{offset} + 1, *length);
+    if (!bytes) return false;
+    *text = std::string_view(reinterpret_cast<const char*>(bytes->bytes().data()), bytes->size());
     return true;
   }
 
   bool LoadData(const NameInfo& info, std::span<const uint8_t>* bytes) {
-    const uint16_t shift = Le16(&table_[0]);
+    const uint16_t shift = view_.Le16(0).value_or(0);
     if (shift > kLargestAlignmentShift) return false;
     const uint64_t offset = static_cast<uint64_t>(info.offset) << shift;
     const uint64_t size = static_cast<uint64_t>(info.length) << shift;
@@ -136,6 +141,7 @@ class NeModule final : public Module {
   BoundedFile file_;
   std::unique_ptr<uint8_t[]> table_;
   uint32_t tableSize_;
+  formats::ByteView view_;
   LoadedResources loaded_;
 };
 
@@ -144,11 +150,12 @@ class NeModule final : public Module {
 ModuleHandle OpenNeModule(BoundedFile file, uint32_t neOffset) {
   uint8_t header[kNeHeaderSize];
   if (!file.ReadExactlyAt(neOffset, header, sizeof header)) return nullptr;
-  if (header[0] != 'N' || header[1] != 'E') return nullptr;
+  const formats::ByteView headerView(header);
+  if (!headerView.Matches(0, "NE")) return nullptr;
   // The resource table ends where the resident-name table begins; a module
   // whose two offsets are equal has no resources.
-  const uint32_t tableAt = Le16(header + kResourceTableAt);
-  const uint32_t residentNamesAt = Le16(header + kResidentNamesAt);
+  const uint32_t tableAt = headerView.Le16(kResourceTableAt).value_or(0);
+  const uint32_t residentNamesAt = headerView.Le16(kResidentNamesAt).value_or(0);
   const uint32_t tableSize = residentNamesAt > tableAt ? residentNamesAt - tableAt : 0;
   std::unique_ptr<uint8_t[]> table = NewBytes(tableSize);
   if (!table ||

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/modulefile/little_endian.h"
+#include "formats/byte_view.h"
 #include "platform/modulefile/loaded_resources.h"
 #include "platform/modulefile/resource_text.h"
 #include "platform/modulefile/user_languages.h"
@@ -46,8 +46,10 @@ struct Directory {
   std::unique_ptr<uint8_t[]> entries;
 
   Entry At(uint32_t i) const {
-    const uint8_t* p = entries.get() + size_t{i} * kDirectoryEntrySize;
-    return Entry{Le32(p), Le32(p + 4)};
+    const formats::ByteView view(
+        std::span<const uint8_t>(entries.get(), size_t{entryCount} * kDirectoryEntrySize));
+    const uint64_t at = uint64_t{i} * kDirectoryEntrySize;
+    return Entry{view.Le32(at).value_or(0), view.Le32(at + 4).value_or(0)};
   }
 };
 
@@ -136,7 +138,9 @@ class PeModule final : public Module {
   bool ReadDirectory(uint32_t offset, const Directory* ancestors, int depth, Directory* out) {
     uint8_t header[kDirectoryHeaderSize];
     if (!ReadResourceBytes(offset, header, sizeof header)) return false;
-    const uint32_t count = static_cast<uint32_t>(Le16(header + 12)) + Le16(header + 14);
+    const formats::ByteView fields(header);
+    const uint32_t count =
+        static_cast<uint32_t>(fields.Le16(12).value_or(0)) + fields.Le16(14).value_or(0);
     const uint32_t size = count * kDirectoryEntrySize;
     if (!InResources(offset + kDirectoryHeaderSize, size)) return false;
     out->start = offset;
@@ -164,11 +168,14 @@ class PeModule final : public Module {
     const uint32_t offset = entry.name & ~kHighBit;
     uint8_t length[2];
     if (!ReadResourceBytes(offset, length, sizeof length)) return false;
-    const uint32_t size = 2U * Le16(length);
+    const uint32_t size = 2U * formats::ByteView(length).Le16(0).value_or(0);
     std::unique_ptr<uint8_t[]> units = NewBytes(size);
     if (!units || !ReadResourceBytes(offset + 2, units.get(), size)) return false;
+    const formats::ByteView view(std::span<const uint8_t>(units.get(), size));
     text->clear();
-    for (uint32_t i = 0; i < size; i += 2) text->push_back(static_cast<char16_t>(Le16(&units[i])));
+    for (uint32_t i = 0; i < size; i += 2) {
+      text->push_back(static_cast<char16_t>(view.Le16(i).value_or(0)));
+    }
     return true;
   }
 
@@ -213,8 +220,9 @@ class PeModule final : public Module {
   bool LoadData(uint32_t dataEntryOffset, std::span<const uint8_t>* bytes) {
     uint8_t entry[kDataEntrySize];
     if (!ReadResourceBytes(dataEntryOffset, entry, sizeof entry)) return false;
-    const uint32_t rva = Le32(entry);
-    const uint32_t size = Le32(entry + 4);
+    const formats::ByteView fields(entry);
+    const uint32_t rva = fields.Le32(0).value_or(0);
+    const uint32_t size = fields.Le32(4).value_or(0);
     const Section* section = SectionHolding(rva, size);
     if (section == nullptr) return false;
     const uint64_t offset =
@@ -244,9 +252,10 @@ class PeModule final : public Module {
 ModuleHandle OpenPeModule(BoundedFile file, uint32_t peOffset) {
   uint8_t coff[kSignatureAndCoffSize];
   if (!file.ReadExactlyAt(peOffset, coff, sizeof coff)) return nullptr;
-  if (coff[0] != 'P' || coff[1] != 'E' || coff[2] != 0 || coff[3] != 0) return nullptr;
-  const uint32_t sectionCount = Le16(coff + 4 + 2);
-  const uint32_t optionalSize = Le16(coff + 4 + 16);
+  const formats::ByteView coffView(coff);
+  if (!coffView.Matches(0, std::string_view("PE\0\0", 4))) return nullptr;
+  const uint32_t sectionCount = coffView.Le16(4 + 2).value_or(0);
+  const uint32_t optionalSize = coffView.Le16(4 + 16).value_or(0);
   const uint64_t optionalOffset = static_cast<uint64_t>(peOffset) + kSignatureAndCoffSize;
 
   // The resource entry (the third) of the data directories, whose place
@@ -256,13 +265,14 @@ ModuleHandle OpenPeModule(BoundedFile file, uint32_t peOffset) {
   if (optionalRead < 2 || !file.ReadExactlyAt(optionalOffset, optional, optionalRead)) {
     return nullptr;
   }
-  const uint16_t magic = Le16(optional);
+  const formats::ByteView optionalView(std::span<const uint8_t>(optional, optionalRead));
+  const uint16_t magic = optionalView.Le16(0).value_or(0);
   if (magic != 0x10B && magic != 0x20B) return nullptr;
   const uint32_t rvaCountAt = magic == 0x10B ? 92 : 108;
   const uint32_t resourceEntryAt = rvaCountAt + 4 + 2 * 8;
   uint32_t resourceRva = 0;
-  if (optionalRead >= resourceEntryAt + 8 && Le32(optional + rvaCountAt) > 2) {
-    resourceRva = Le32(optional + resourceEntryAt);
+  if (optionalView.Holds(resourceEntryAt, 8) && optionalView.Le32(rvaCountAt).value_or(0) > 2) {
+    resourceRva = optionalView.Le32(resourceEntryAt).value_or(0);
   }
 
   const uint64_t sectionsOffset = optionalOffset + optionalSize;
@@ -272,9 +282,12 @@ ModuleHandle OpenPeModule(BoundedFile file, uint32_t peOffset) {
   std::unique_ptr<Section[]> sections(new (std::nothrow)
                                           Section[sectionCount == 0 ? 1 : sectionCount]);
   if (!sections) return nullptr;
+  const formats::ByteView tableView(std::span<const uint8_t>(table.get(), sectionsSize));
   for (uint32_t i = 0; i < sectionCount; ++i) {
-    const uint8_t* header = table.get() + size_t{i} * kSectionHeaderSize;
-    sections[i] = Section{Le32(header + 12), Le32(header + 16), Le32(header + 20)};
+    const uint64_t header = uint64_t{i} * kSectionHeaderSize;
+    sections[i] = Section{tableView.Le32(header + 12).value_or(0),
+                          tableView.Le32(header + 16).value_or(0),
+                          tableView.Le32(header + 20).value_or(0)};
   }
 
   std::unique_ptr<PeModule> module(

@@ -10,7 +10,10 @@
 #include <memory>
 #include <new>
 
+#include "formats/byte_store.h"
+#include "formats/dib_layout.h"
 #include "platform/posix/posix_file.h"
+#include "platform/posix/unique_fd.h"
 
 // Xlib last: its macros (None, Bool, Status, True) would clash with names above.
 #include <X11/Xatom.h>
@@ -19,19 +22,13 @@
 namespace tesvarov::platform::posix {
 namespace {
 
-constexpr uint32_t kFileHeaderSize = 14;
-constexpr uint32_t kInfoHeaderSize = 40;
 // How long the caller waits for its owner to report that it took the selection.
 constexpr int kOwnerStartTimeoutMs = 10000;
 
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void PutLe32(uint8_t* p, uint32_t value) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
-}
+struct DisplayCloser {
+  void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
 
 // A .bmp file in memory: the DIB block behind a BITMAPFILEHEADER whose
 // bfOffBits skips the header and the colour table (counted as the engine
@@ -43,25 +40,26 @@ struct BitmapFile {
 };
 
 bool MakeBitmapFile(std::span<const uint8_t> block, BitmapFile* file) {
-  if (block.size() < kInfoHeaderSize || block.size() > UINT32_MAX - kFileHeaderSize) return false;
-  const uint8_t* header = block.data();
-  const uint16_t bitCount = static_cast<uint16_t>(header[14] | (header[15] << 8));
-  uint32_t colours = Le32(header + 32) & 0xFFFF;
-  if (colours == 0) colours = bitCount == 1 ? 2 : bitCount == 4 ? 16 : bitCount == 8 ? 256 : 0;
-  const uint32_t offBits = kFileHeaderSize + Le32(header) + ((colours * 4) & 0xFFFF);
-  const auto size = static_cast<uint32_t>(kFileHeaderSize + block.size());
+  const formats::ByteView dib(block);
+  if (!dib.Holds(0, formats::kBitmapInfoHeaderSize) ||
+      dib.size() > UINT32_MAX - formats::kBitmapFileHeaderSize) {
+    return false;
+  }
+  const formats::BitmapInfoHeader header = formats::ReadBitmapInfoHeader(dib);
+  const uint64_t offBits = formats::kBitmapFileHeaderSize + formats::DibXorBits(header);
+  const auto size = static_cast<uint32_t>(formats::kBitmapFileHeaderSize + dib.size());
   if (offBits > size) return false;
 
   file->bytes.reset(new (std::nothrow) uint8_t[size]);
   if (!file->bytes) return false;
   file->size = size;
-  uint8_t* bytes = file->bytes.get();
-  std::memset(bytes, 0, kFileHeaderSize);
+  const std::span<uint8_t> bytes(file->bytes.get(), size);
+  std::memset(bytes.data(), 0, formats::kBitmapFileHeaderSize);
   bytes[0] = 'B';
   bytes[1] = 'M';
-  PutLe32(bytes + 2, size);
-  PutLe32(bytes + 10, offBits);
-  std::memcpy(bytes + kFileHeaderSize, block.data(), block.size());
+  formats::PutLe32(bytes, 2, size);
+  formats::PutLe32(bytes, 10, static_cast<uint32_t>(offBits));
+  std::memcpy(bytes.data() + formats::kBitmapFileHeaderSize, block.data(), block.size());
   return true;
 }
 
@@ -175,25 +173,18 @@ void DetachFromCaller(int keptFd) {
 
 // Runs in the owner process; writes one byte 1 to statusFd once it owns the
 // selection, and returns when it has lost it.
-int RunSelectionOwner(const BitmapFile& file, int statusFd) {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return 1;
+int RunSelectionOwner(const BitmapFile& file, UniqueFd status) {
+  DisplayHandle display(XOpenDisplay(nullptr));
+  if (!display) return 1;
   XSetErrorHandler(IgnoreXError);
-  int exitCode = 1;
-  {
-    SelectionOwner owner(display, file);
-    if (owner.TakeSelection()) {
-      const char taken = 1;
-      ssize_t written = write(statusFd, &taken, 1);
-      close(statusFd);
-      if (written == 1) {
-        owner.Serve();
-        exitCode = 0;
-      }
-    }
-  }
-  XCloseDisplay(display);
-  return exitCode;
+  SelectionOwner owner(display.get(), file);
+  if (!owner.TakeSelection()) return 1;
+  const char taken = 1;
+  const ssize_t written = write(status.get(), &taken, 1);
+  status.Reset();
+  if (written != 1) return 1;
+  owner.Serve();
+  return 0;
 }
 
 // Waits for the owner's one byte; false when it ends or is silent instead.
@@ -210,13 +201,12 @@ bool OwnerTookSelection(int statusFd) {
 }  // namespace
 
 bool X11Clipboard::Open() {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
+  const DisplayHandle display(XOpenDisplay(nullptr));
+  if (!display) {
     // No DISPLAY, or no server behind it.
     RememberError(ENXIO);
     return false;
   }
-  XCloseDisplay(display);
   open_ = true;
   return true;
 }
@@ -230,34 +220,33 @@ bool X11Clipboard::SetDib(std::span<const uint8_t> block) {
     RememberError(EINVAL);
     return false;
   }
-  int status[2];
-  if (pipe2(status, O_CLOEXEC) != 0) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) {
     RememberError(errno);
     return false;
   }
+  UniqueFd statusReader(ends[0]);
+  UniqueFd statusWriter(ends[1]);
   // Forked twice, so that the owner is nobody's child here and leaves no
   // zombie behind; its own session keeps it from the caller's terminal.
   const pid_t intermediate = fork();
   if (intermediate < 0) {
     RememberError(errno);
-    close(status[0]);
-    close(status[1]);
     return false;
   }
   if (intermediate == 0) {
     setsid();
     const pid_t owner = fork();
     if (owner != 0) _exit(owner < 0 ? 1 : 0);
-    close(status[0]);
-    DetachFromCaller(status[1]);
-    _exit(RunSelectionOwner(file, status[1]));
+    statusReader.Reset();
+    DetachFromCaller(statusWriter.get());
+    _exit(RunSelectionOwner(file, std::move(statusWriter)));
   }
-  close(status[1]);
+  statusWriter.Reset();
   int ignored = 0;
   while (waitpid(intermediate, &ignored, 0) < 0 && errno == EINTR) {
   }
-  const bool taken = OwnerTookSelection(status[0]);
-  close(status[0]);
+  const bool taken = OwnerTookSelection(statusReader.get());
   if (!taken) RememberError(ENXIO);
   return taken;
 }

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "tests/support/faulty_platform.h"
+#include "tests/support/forwarding_platform.h"
 #include "tests/support/icon_bytes.h"
 #include "tests/support/icon_image_loading.h"
 #include "tests/support/test_paths.h"
@@ -99,7 +99,7 @@ TEST(WriteBmpFile, RefusedOrFailedWritesLeaveThePreviousFile) {
     const std::string path = JoinPath(folder, "kept.bmp");
     const Bytes previous = {'p', 'r', 'e', 'v'};
     testing::WriteFileBytes(path, previous);
-    testing::FaultyPlatform faulty;
+    testing::ForwardingPlatform faulty;
     faulty.FailWritesAfter(c.writeBudget);
     IconImage image;
     testing::LoadIconImage(&image, c.image);

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "tests/support/clipboard_recorder.h"
+#include "tests/support/forwarding_platform.h"
 #include "tests/support/icon_bytes.h"
 #include "tests/support/icon_image_loading.h"
 

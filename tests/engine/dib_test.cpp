@@ -64,7 +64,7 @@ TEST(DibXorBits, CountsHeaderAndPaletteWithoutWrapping) {
 
 TEST(ReadBitmapInfoHeader, MissingBytesReadAsZero) {
   const uint8_t bytes[10] = {40, 0, 0, 0, 32, 0, 0, 0, 64, 0};
-  BitmapInfoHeader header = ReadBitmapInfoHeader(bytes, sizeof bytes);
+  BitmapInfoHeader header = ReadBitmapInfoHeader(formats::ByteView(bytes));
   EXPECT_EQ(header.biSize, 40U);
   EXPECT_EQ(header.biWidth, 32);
   EXPECT_EQ(header.biHeight, 64);

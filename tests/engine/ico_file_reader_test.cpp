@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "tests/support/faulty_platform.h"
+#include "tests/support/forwarding_platform.h"
 #include "tests/support/icon_bytes.h"
 #include "tests/support/test_paths.h"
 
@@ -41,7 +41,7 @@ TEST(ReadIcoFile, ReadsEveryImageInDirectoryOrder) {
 }
 
 TEST(ReadIcoFile, CountZeroReadsNothingBehindTheHeader) {
-  testing::FaultyPlatform watched;
+  testing::ForwardingPlatform watched;
   std::string path = WriteScratch("empty.ico", {0, 0, 1, 0, 0, 0, 0xDE, 0xAD});
   IconImageSetPtr set = ReadIcoFile(path.c_str());
   ASSERT_TRUE(set);
@@ -107,7 +107,7 @@ TEST(ReadIcoFile, RefusesMalformedFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::FaultyPlatform watched;
+    testing::ForwardingPlatform watched;
     EXPECT_FALSE(ReadIcoFile(WriteScratch(std::string(c.name) + ".ico", c.bytes).c_str()));
     // Nothing is asked for beyond what the file holds.
     EXPECT_LE(watched.largestRead(), std::max<size_t>(c.bytes.size(), 2));

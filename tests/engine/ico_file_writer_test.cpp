@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "iconengine/ico_file_reader.h"
-#include "tests/support/faulty_platform.h"
+#include "tests/support/forwarding_platform.h"
 #include "tests/support/icon_bytes.h"
 #include "tests/support/icon_image_loading.h"
 #include "tests/support/test_paths.h"
@@ -180,14 +180,14 @@ TEST(WriteIcoFile, FailureLeavesThePreviousTargetAndNoTemporaryFile) {
   const Bytes previous = testing::MakeIcoFile({testing::MakeDibImage({16, 16, 1}, 9)});
   struct Case {
     const char* name;
-    void (*arrange)(testing::FaultyPlatform&);
+    void (*arrange)(testing::ForwardingPlatform&);
   };
   const Case cases[] = {
-      {"disk_full_in_header", [](testing::FaultyPlatform& p) { p.FailWritesAfter(3); }},
-      {"disk_full_in_directory", [](testing::FaultyPlatform& p) { p.FailWritesAfter(30); }},
-      {"disk_full_in_an_image", [](testing::FaultyPlatform& p) { p.FailWritesAfter(600); }},
-      {"rename_fails", [](testing::FaultyPlatform& p) { p.FailReplace(); }},
-      {"cannot_create", [](testing::FaultyPlatform& p) { p.FailCreate(); }},
+      {"disk_full_in_header", [](testing::ForwardingPlatform& p) { p.FailWritesAfter(3); }},
+      {"disk_full_in_directory", [](testing::ForwardingPlatform& p) { p.FailWritesAfter(30); }},
+      {"disk_full_in_an_image", [](testing::ForwardingPlatform& p) { p.FailWritesAfter(600); }},
+      {"rename_fails", [](testing::ForwardingPlatform& p) { p.FailReplace(); }},
+      {"cannot_create", [](testing::ForwardingPlatform& p) { p.FailCreate(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,7 +197,7 @@ TEST(WriteIcoFile, FailureLeavesThePreviousTargetAndNoTemporaryFile) {
     IconImageSetPtr set = testing::IconImageSetOf(
         {testing::MakeDibImage({32, 32, 4}), testing::MakeDibImage({16, 16, 8})});
     {
-      testing::FaultyPlatform faulty;
+      testing::ForwardingPlatform faulty;
       c.arrange(faulty);
       EXPECT_FALSE(WriteIcoFile(*set, path.c_str()));
     }

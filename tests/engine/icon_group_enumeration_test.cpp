@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/resource_names.h"
 #include "tests/support/system_text.h"
 #include "tests/support/test_paths.h"
 
@@ -19,14 +20,9 @@ platform::ModuleHandle OpenFixture(const std::string& name) {
       testing::FixturePath("module/" + name).c_str());
 }
 
-bool CollectName(const ResourceName& name, void* context) {
-  static_cast<std::vector<ResourceName>*>(context)->push_back(name);
-  return true;
-}
-
 std::vector<ResourceName> GroupNames(platform::Module& module) {
   std::vector<ResourceName> names;
-  EXPECT_TRUE(module.EnumerateNames(platform::ResourceType::kGroupIcon, CollectName, &names));
+  EXPECT_TRUE(platform::ListResourceNames(module, platform::ResourceType::kGroupIcon, &names));
   return names;
 }
 
@@ -80,7 +76,7 @@ TEST_P(IconGroupEnumeration, ModuleWithoutIconsCountsNoGroupAndForgetsTheLastCou
   EXPECT_EQ(state.groupCount, 0);
   EXPECT_FALSE(state.chosenGroupName.has_value());
   std::vector<ResourceName> names;
-  EXPECT_FALSE(module->EnumerateNames(platform::ResourceType::kGroupIcon, CollectName, &names));
+  EXPECT_FALSE(platform::ListResourceNames(*module, platform::ResourceType::kGroupIcon, &names));
   EXPECT_TRUE(names.empty());
 }
 

@@ -13,6 +13,7 @@
 #include "iconengine/module_icon_group_reader.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/icon_bytes.h"
+#include "tests/support/memory_platform.h"
 #include "tests/support/test_paths.h"
 
 namespace tesvarov::platform::modulefile {
@@ -21,103 +22,9 @@ namespace {
 using testing::Bytes;
 using testing::PutLe16;
 using testing::PutLe32;
+using testing::SparseBytes;
 
 constexpr char kModulePath[] = "in-memory.dll";
-
-// The bytes of a file held in memory: `head` at its start, `tail` at
-// `tailAt`, zeros elsewhere up to `size`, so that a huge module costs
-// nothing to make.
-struct SparseBytes {
-  Bytes head;
-  Bytes tail;
-  uint64_t tailAt = 0;
-  uint64_t size = 0;
-
-  // Copies [offset, offset + count) of the file, all of it within `size`.
-  void CopyOut(uint64_t offset, uint8_t* out, uint32_t count) const {
-    std::memset(out, 0, count);
-    CopyPiece(head, 0, offset, out, count);
-    CopyPiece(tail, tailAt, offset, out, count);
-  }
-
- private:
-  static void CopyPiece(const Bytes& piece, uint64_t pieceAt, uint64_t offset, uint8_t* out,
-                        uint32_t count) {
-    const uint64_t from = std::max(offset, pieceAt);
-    const uint64_t to = std::min(offset + count, pieceAt + piece.size());
-    if (from >= to) return;
-    std::memcpy(out + (from - offset), piece.data() + (from - pieceAt),
-                static_cast<size_t>(to - from));
-  }
-};
-
-class MemoryFile final : public File {
- public:
-  MemoryFile(const SparseBytes& bytes, uint64_t* largestRead, uint64_t* bytesRead)
-      : bytes_(bytes), largestRead_(largestRead), bytesRead_(bytesRead) {}
-
-  bool Read(void*, uint32_t, uint32_t*) override { return false; }
-  bool Write(const void*, uint32_t, uint32_t*) override { return false; }
-  bool SeekFromBegin(int32_t) override { return false; }
-  bool Size(uint64_t* size) override {
-    *size = bytes_.size;
-    return true;
-  }
-  bool ReadAt(uint64_t offset, void* buffer, uint32_t count, uint32_t* done) override {
-    *largestRead_ = std::max<uint64_t>(*largestRead_, count);
-    const uint64_t size = bytes_.size;
-    *done = offset >= size ? 0 : static_cast<uint32_t>(std::min<uint64_t>(count, size - offset));
-    *bytesRead_ += *done;
-    bytes_.CopyOut(offset, static_cast<uint8_t*>(buffer), *done);
-    return true;
-  }
-
- private:
-  const SparseBytes& bytes_;
-  uint64_t* largestRead_;
-  uint64_t* bytesRead_;
-};
-
-// Serves one path from memory and everything else from the real platform.
-class MemoryPlatform final : public Platform {
- public:
-  explicit MemoryPlatform(Bytes bytes) : bytes_{std::move(bytes), {}, 0, 0} {
-    bytes_.size = bytes_.head.size();
-    SetPlatformForTesting(this);
-  }
-  explicit MemoryPlatform(SparseBytes bytes) : bytes_(std::move(bytes)) {
-    SetPlatformForTesting(this);
-  }
-  ~MemoryPlatform() override { SetPlatformForTesting(nullptr); }
-
-  uint64_t largestRead() const { return largestRead_; }
-  uint64_t bytesRead() const { return bytesRead_; }
-
-  FileHandle OpenForReading(const char* path) override {
-    if (std::strcmp(path, kModulePath) != 0) return real_.OpenForReading(path);
-    return std::make_unique<MemoryFile>(bytes_, &largestRead_, &bytesRead_);
-  }
-  FileHandle CreateNewForWriting(const char* path) override {
-    return real_.CreateNewForWriting(path);
-  }
-  bool ReplaceFile(const char* from, const char* to) override {
-    return real_.ReplaceFile(from, to);
-  }
-  bool RemoveFile(const char* path) override { return real_.RemoveFile(path); }
-  ModuleHandle OpenModuleAsData(const char* path) override { return OpenModuleFile(path); }
-  bool OpenClipboard() override { return false; }
-  bool EmptyClipboard() override { return false; }
-  bool SetClipboardDib(std::span<const uint8_t>) override { return false; }
-  void CloseClipboard() override {}
-  std::string LowerCaseKind(const char* path) override { return real_.LowerCaseKind(path); }
-  std::string LastErrorText() override { return real_.LastErrorText(); }
-
- private:
-  Platform& real_ = SystemPlatform();
-  SparseBytes bytes_;
-  uint64_t largestRead_ = 0;
-  uint64_t bytesRead_ = 0;
-};
 
 // A PE32+ module with one section, .rsrc at RVA 0x1000, holding the icon
 // group named both "GRP" and 1 (one entry: RT_ICON 1) and RT_ICON 1. The
@@ -245,7 +152,8 @@ Outcome ReadModule() {
 }
 
 TEST(ModuleFile, WellFormedModuleReadsWithBoundedReads) {
-  MemoryPlatform memory(SmallModule());
+  testing::MemoryPlatform memory;
+  memory.Put(kModulePath, SmallModule());
   const Outcome outcome = ReadModule();
   EXPECT_EQ(outcome.groups, 2);
   EXPECT_TRUE(outcome.groupLoads);
@@ -324,7 +232,8 @@ TEST(ModuleFile, BrokenDirectoriesFailTheLookupsThroughThem) {
     } else {
       PutLe16(module, kSectionAt + c.at, static_cast<uint16_t>(c.value));
     }
-    MemoryPlatform memory(module);
+    testing::MemoryPlatform memory;
+    memory.Put(kModulePath, module);
     const Outcome outcome = ReadModule();
     EXPECT_EQ(outcome.groups, c.expected.groups);
     EXPECT_EQ(outcome.groupLoads, c.expected.groupLoads);
@@ -349,7 +258,8 @@ TEST(ModuleFile, BrokenHeadersDoNotOpen) {
     SCOPED_TRACE(c.what);
     Bytes module = SmallModule();
     PutLe32(module, c.at, c.value);
-    MemoryPlatform memory(module);
+    testing::MemoryPlatform memory;
+    memory.Put(kModulePath, module);
     EXPECT_FALSE(OpenModuleFile(kModulePath));
     EXPECT_LE(memory.largestRead(), 0xFFFFU * 40U);
   }
@@ -358,7 +268,8 @@ TEST(ModuleFile, BrokenHeadersDoNotOpen) {
 TEST(ModuleFile, ModuleWithoutResourceDirectoryHasNoNames) {
   Bytes module = SmallModule();
   PutLe32(module, kOptionalAt + 112 + 2 * 8, 0);
-  MemoryPlatform memory(module);
+  testing::MemoryPlatform memory;
+  memory.Put(kModulePath, module);
   const Outcome outcome = ReadModule();
   EXPECT_EQ(outcome.groups, -1);
   EXPECT_FALSE(outcome.groupLoads);
@@ -371,7 +282,8 @@ TEST(ModuleFile, TruncatedModuleFailsWhereBytesAreMissing) {
   const Bytes whole = SmallModule();
   for (size_t length = 0; length < whole.size(); ++length) {
     SCOPED_TRACE(length);
-    MemoryPlatform memory(Bytes(whole.begin(), whole.begin() + static_cast<long>(length)));
+    testing::MemoryPlatform memory;
+    memory.Put(kModulePath, Bytes(whole.begin(), whole.begin() + static_cast<long>(length)));
     const Outcome outcome = ReadModule();
     EXPECT_EQ(outcome.iconLoads, length >= kSectionAt + kIconBytes + IconImage().size());
     if (length < kSectionAt + kGroupNames) {
@@ -386,7 +298,8 @@ TEST(ModuleFile, TruncatedModuleFailsWhereBytesAreMissing) {
 TEST(ModuleFile, CostFollowsTheDirectoryNotTheModuleSize) {
   constexpr uint64_t kGigabyte = 1ULL << 30;
   const auto sectionAt = static_cast<uint32_t>(kGigabyte - 0x1000);
-  MemoryPlatform huge(SparseBytes{Headers(sectionAt), ResourceSection(), sectionAt, kGigabyte});
+  testing::MemoryPlatform huge;
+  huge.Put(kModulePath, SparseBytes{Headers(sectionAt), ResourceSection(), sectionAt, kGigabyte});
   const Outcome outcome = ReadModule();
   EXPECT_EQ(outcome.groups, 2);
   EXPECT_TRUE(outcome.groupLoads);
@@ -431,14 +344,16 @@ TEST(ModuleFile, GroupNamingOneLargeIconOftenStopsAtTheBudget) {
       static_cast<uint32_t>(iconengine::kLargestGroupBytes / kIconSize);
   const ResourceName group = ResourceName::FromId(1);
   {
-    MemoryPlatform memory(ModuleWithLargeGroup(kEntriesThatFit, kIconSize));
+    testing::MemoryPlatform memory;
+    memory.Put(kModulePath, ModuleWithLargeGroup(kEntriesThatFit, kIconSize));
     iconengine::IconImageSetPtr set = iconengine::ReadModuleIconGroup(kModulePath, &group);
     ASSERT_TRUE(set);
     EXPECT_EQ(set->imageCount, kEntriesThatFit);
     EXPECT_EQ(set->images[kEntriesThatFit - 1].byteCount, kIconSize);
   }
   {
-    MemoryPlatform memory(ModuleWithLargeGroup(kEntriesThatFit + 1, kIconSize));
+    testing::MemoryPlatform memory;
+    memory.Put(kModulePath, ModuleWithLargeGroup(kEntriesThatFit + 1, kIconSize));
     EXPECT_FALSE(iconengine::ReadModuleIconGroup(kModulePath, &group));
     EXPECT_LE(memory.bytesRead(), (kEntriesThatFit + 2) * uint64_t{kIconSize});
   }
@@ -489,7 +404,8 @@ Bytes NeLibrary() {
 
 TEST(ModuleFile, NeLibraryReadsAndSurvivesDamage) {
   {
-    MemoryPlatform memory(NeLibrary());
+    testing::MemoryPlatform memory;
+    memory.Put(kModulePath, NeLibrary());
     const Outcome outcome = ReadModule();
     EXPECT_EQ(outcome.groups, 2);
     EXPECT_FALSE(outcome.groupLoads);  // its groups are GRP and 5
@@ -502,7 +418,8 @@ TEST(ModuleFile, NeLibraryReadsAndSurvivesDamage) {
     EXPECT_EQ(bytes.size(), 20U);
   }
   {
-    MemoryPlatform memory(SmallModule());
+    testing::MemoryPlatform memory;
+    memory.Put(kModulePath, SmallModule());
     EXPECT_FALSE(OpenNeModuleFile(kModulePath)) << "a PE module is not an NE module";
   }
   // Offsets in the file: the resource table starts at 0x80 with the shift;
@@ -529,7 +446,8 @@ TEST(ModuleFile, NeLibraryReadsAndSurvivesDamage) {
     SCOPED_TRACE(c.what);
     Bytes module = NeLibrary();
     PutLe16(module, c.at, c.value);
-    MemoryPlatform memory(module);
+    testing::MemoryPlatform memory;
+    memory.Put(kModulePath, module);
     const Outcome outcome = ReadModule();
     EXPECT_EQ(outcome.groups, c.groups);
     EXPECT_EQ(outcome.iconLoads, c.iconLoads);
@@ -553,7 +471,8 @@ TEST(ModuleFile, RandomDamageIsSurvived) {
       for (int i = 0; i < flips; ++i) {
         damaged[kPeAt + random() % (damaged.size() - kPeAt)] = static_cast<uint8_t>(random());
       }
-      MemoryPlatform memory(std::move(damaged));
+      testing::MemoryPlatform memory;
+      memory.Put(kModulePath, std::move(damaged));
       ReadModule();
       ASSERT_LE(memory.largestRead(), std::max<uint64_t>(whole.size(), 0xFFFFU * 40U)) << round;
     }

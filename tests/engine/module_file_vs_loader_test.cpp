@@ -14,15 +14,11 @@
 
 #include "platform/modulefile/module_file.h"
 #include "platform/platform.h"
+#include "platform/resource_names.h"
 #include "tests/support/test_paths.h"
 
 namespace tesvarov::platform::modulefile {
 namespace {
-
-bool CollectName(const ResourceName& name, void* context) {
-  static_cast<std::vector<ResourceName>*>(context)->push_back(name);
-  return true;
-}
 
 std::vector<std::string> ModulesIn(const std::string& folder) {
   std::vector<std::string> paths;
@@ -48,8 +44,8 @@ void CompareWithTheLoader(const std::vector<std::string>& paths, int* modules, i
     for (ResourceType type : {ResourceType::kGroupIcon, ResourceType::kIcon}) {
       std::vector<ResourceName> loaderNames;
       std::vector<ResourceName> ourNames;
-      const bool loaderListed = loader->EnumerateNames(type, CollectName, &loaderNames);
-      EXPECT_EQ(ours->EnumerateNames(type, CollectName, &ourNames), loaderListed) << path;
+      const bool loaderListed = ListResourceNames(*loader, type, &loaderNames);
+      EXPECT_EQ(ListResourceNames(*ours, type, &ourNames), loaderListed) << path;
       ASSERT_EQ(ourNames, loaderNames) << path;
       for (const ResourceName& name : loaderNames) {
         std::span<const uint8_t> loaderBytes;

@@ -2,20 +2,28 @@
 
 #include <cstring>
 
+#include "formats/byte_store.h"
+#include "formats/byte_view.h"
 #include "iconengine/bmp_file_writer.h"
-#include "iconengine/byte_order.h"
 #include "iconengine/dib.h"
 #include "iconengine/extract_file_icon.h"
 #include "iconengine/ico_file_reader.h"
 #include "iconengine/ico_file_writer.h"
 #include "iconengine/icon_group_enumeration.h"
 #include "iconengine/module_icon_group_reader.h"
+#include "platform/resource_names.h"
 
 namespace tesvarov::testing {
 namespace {
 
-using iconengine::LoadLe16;
-using iconengine::LoadLe32;
+// Fields of bytes that the checks read independently of the engine; a
+// field that is not there reads as 0.
+uint16_t Le16At(std::span<const uint8_t> bytes, uint64_t offset) {
+  return formats::ByteView(bytes).Le16(offset).value_or(0);
+}
+uint32_t Le32At(std::span<const uint8_t> bytes, uint64_t offset) {
+  return formats::ByteView(bytes).Le32(offset).value_or(0);
+}
 
 std::string ImageText(uint32_t index, const std::string& what) {
   return "image " + std::to_string(index) + ": " + what;
@@ -74,7 +82,7 @@ std::string CheckImage(const IconImage& image) {
     return {};
   }
   const iconengine::BitmapInfoHeader header =
-      iconengine::ReadBitmapInfoHeader(image.bits.data(), image.byteCount);
+      iconengine::ReadBitmapInfoHeader(image.View());
   if (header.biSize != image.header.biSize || header.biWidth != image.header.biWidth ||
       header.biHeight != image.header.biHeight || header.biPlanes != image.header.biPlanes ||
       header.biBitCount != image.header.biBitCount || header.biClrUsed != image.header.biClrUsed) {
@@ -99,13 +107,13 @@ std::string CheckImage(const IconImage& image) {
 
 std::string CheckIcoFileRead(std::span<const uint8_t> file, const IconImageSet* set) {
   bool wellFormed =
-      file.size() >= 6 && LoadLe16(file.data()) == 0 && LoadLe16(file.data() + 2) == 1;
-  const uint32_t count = wellFormed ? LoadLe16(file.data() + 4) : 0;
+      file.size() >= 6 && Le16At(file, 0) == 0 && Le16At(file, 2) == 1;
+  const uint32_t count = wellFormed ? Le16At(file, 4) : 0;
   if (wellFormed && 6 + 16ULL * count > file.size()) wellFormed = false;
   for (uint32_t i = 0; wellFormed && i < count; ++i) {
-    const uint8_t* entry = file.data() + 6 + 16 * i;
-    const uint32_t byteCount = LoadLe32(entry + 8);
-    const uint32_t offset = LoadLe32(entry + 12);
+    const uint64_t entry = 6 + 16 * uint64_t{i};
+    const uint32_t byteCount = Le32At(file, entry + 8);
+    const uint32_t offset = Le32At(file, entry + 12);
     wellFormed = offset <= 0x7FFFFFFFU && uint64_t{offset} + byteCount <= file.size();
   }
   if (!wellFormed) return set == nullptr ? std::string() : "a malformed .ico file was accepted";
@@ -113,8 +121,8 @@ std::string CheckIcoFileRead(std::span<const uint8_t> file, const IconImageSet* 
   if (set->imageCount != count) return "image count differs from the header's";
   if (set->moduleFileName[0] != '\0') return "a set read from a file names a module";
   for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t* entry = file.data() + 6 + 16 * i;
-    if (!SameBytes(set->images[i], file.subspan(LoadLe32(entry + 12), LoadLe32(entry + 8)))) {
+    const uint64_t entry = 6 + 16 * uint64_t{i};
+    if (!SameBytes(set->images[i], file.subspan(Le32At(file, entry + 12), Le32At(file, entry + 8)))) {
       return ImageText(i, "bytes differ from those the entry names");
     }
   }
@@ -127,21 +135,20 @@ std::string CheckIcoFileOf(const IconImageSet& set, const std::string& path) {
   uint64_t expectedSize = 6 + 16ULL * set.imageCount;
   for (uint32_t i = 0; i < set.imageCount; ++i) expectedSize += set.images[i].byteCount;
   if (file.size() != expectedSize) return "the written .ico has the wrong length";
-  if (LoadLe16(file.data()) != 0 || LoadLe16(file.data() + 2) != 1 ||
-      LoadLe16(file.data() + 4) != set.imageCount) {
+  if (Le16At(file, 0) != 0 || Le16At(file, 2) != 1 || Le16At(file, 4) != set.imageCount) {
     return "the written .ico has a wrong header";
   }
   uint32_t offset = 6 + 16 * set.imageCount;
   for (uint32_t i = 0; i < set.imageCount; ++i) {
     const IconImage& image = set.images[i];
-    const uint8_t* entry = file.data() + 6 + 16 * i;
+    const std::span<const uint8_t> entry = std::span<const uint8_t>(file).subspan(6 + 16 * i, 16);
     if (entry[0] != static_cast<uint8_t>(image.width) ||
-        entry[1] != static_cast<uint8_t>(image.height) || LoadLe32(entry + 8) != image.byteCount ||
-        LoadLe32(entry + 12) != offset) {
+        entry[1] != static_cast<uint8_t>(image.height) || Le32At(entry, 8) != image.byteCount ||
+        Le32At(entry, 12) != offset) {
       return ImageText(i, "wrong directory entry");
     }
-    if (!image.isPng && (LoadLe16(entry + 4) != image.header.biPlanes ||
-                         LoadLe16(entry + 6) != image.header.biBitCount)) {
+    if (!image.isPng && (Le16At(entry, 4) != image.header.biPlanes ||
+                         Le16At(entry, 6) != image.header.biBitCount)) {
       return ImageText(i, "wrong planes or bit count in its entry");
     }
     offset += image.byteCount;
@@ -172,15 +179,15 @@ std::string CheckBmpFileOf(const IconImage& image, const std::string& path) {
   std::vector<uint8_t> file;
   if (!ReadBackFile(path, &file)) return "the .bmp does not open";
   if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') return "the .bmp has no file header";
-  if (LoadLe32(file.data() + 2) != file.size()) return "bfSize differs from the .bmp's length";
-  if (file.size() != 14ULL + image.andBits || LoadLe32(file.data() + 10) != 14ULL + image.xorBits) {
+  if (Le32At(file, 2) != file.size()) return "bfSize differs from the .bmp's length";
+  if (file.size() != 14ULL + image.andBits || Le32At(file, 10) != 14ULL + image.xorBits) {
     return "the .bmp's rows are not where its header says";
   }
   // Behind the file header: the image's own header with biHeight halved,
   // its colour table and its XOR rows, as the image holds them.
   std::vector<uint8_t> expected(image.bits.data(), image.bits.data() + image.andBits);
-  iconengine::StoreLe32(expected.data() + iconengine::kBiHeightOffset,
-                        static_cast<uint32_t>(image.header.biHeight / 2));
+  formats::PutLe32(expected, iconengine::kBiHeightOffset,
+                   static_cast<uint32_t>(image.header.biHeight / 2));
   if (std::memcmp(file.data() + 14, expected.data(), expected.size()) != 0) {
     return "the .bmp's bitmap differs from the image's header, table and XOR rows";
   }
@@ -208,17 +215,18 @@ std::string CheckModuleGroupRead(platform::Module& module, const platform::Resou
   bool readable = module.LoadResourceBytes(platform::ResourceType::kGroupIcon, name, &group) &&
                   group.size() >= kGroupHeaderSize;
   // A group that states more entries than it holds gives the whole entries.
-  uint32_t count = readable ? LoadLe16(group.data() + 4) : 0;
+  uint32_t count = readable ? Le16At(group, 4) : 0;
   if (readable && (group.size() - kGroupHeaderSize) / kGroupEntrySize < count) {
     count = static_cast<uint32_t>((group.size() - kGroupHeaderSize) / kGroupEntrySize);
   }
   std::vector<std::span<const uint8_t>> icons;
   uint64_t total = 0;
   for (uint32_t i = 0; readable && i < count; ++i) {
-    const uint8_t* entry = group.data() + kGroupHeaderSize + kGroupEntrySize * i;
+    const uint64_t entry = kGroupHeaderSize + kGroupEntrySize * uint64_t{i};
     std::span<const uint8_t> icon;
-    readable = module.LoadResourceBytes(
-        platform::ResourceType::kIcon, platform::ResourceName::FromId(LoadLe16(entry + 12)), &icon);
+    readable = module.LoadResourceBytes(platform::ResourceType::kIcon,
+                                        platform::ResourceName::FromId(Le16At(group, entry + 12)),
+                                        &icon);
     total += icon.size();
     icons.push_back(icon);
   }
@@ -239,13 +247,7 @@ std::string CheckModuleIconGroups(const std::string& path, uint32_t groupLimit) 
   platform::ModuleHandle module = platform::CurrentPlatform().OpenModuleAsData(path.c_str());
   if (!module) return {};
   std::vector<platform::ResourceName> names;
-  module->EnumerateNames(
-      platform::ResourceType::kGroupIcon,
-      [](const platform::ResourceName& name, void* context) {
-        static_cast<std::vector<platform::ResourceName>*>(context)->push_back(name);
-        return true;
-      },
-      &names);
+  platform::ListResourceNames(*module, platform::ResourceType::kGroupIcon, &names);
 
   // Counting chooses the group of the wanted ordinal: try the last one.
   const auto wanted = static_cast<int32_t>(names.size() > 0 ? names.size() : 1);

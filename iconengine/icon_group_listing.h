@@ -1,0 +1,42 @@
+// Every icon of a source with its name and images: for listings, batches and
+// thumbnails. An icon file is one group; a module's groups come in the order
+// the extraction counts them (the loader's enumeration order).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "iconengine/icon_source.h"
+#include "platform/resource_name.h"
+
+namespace tesvarov::iconengine {
+
+struct ListedGroup {
+  bool fromIconFile = false;     // an icon file's one group has no name
+  platform::ResourceName name;   // a module's group name
+  IconImageSetPtr set;           // null when the group cannot be read
+};
+
+struct IconGroupListing {
+  SourceKind kind = SourceKind::kOther;
+  // kNone when the source was opened and holds icons; the groups are then
+  // in order, each read or not.
+  ExtractionFailure failure = ExtractionFailure::kNone;
+  std::string systemReason;
+  std::vector<ListedGroup> groups;
+};
+
+struct ListingOptions {
+  KindRule kindRule = KindRule::kByContent;
+  // The most groups to read, from the first; 0 reads them all.
+  uint32_t groupLimit = 0;
+};
+
+// Opens the source once and reads its groups.
+IconGroupListing ListIconGroups(const char* sourcePath, const ListingOptions& options = {});
+
+// "#101" for an identifier, the text of a text name, "-" for an icon file.
+std::string GroupLabel(const ListedGroup& group);
+
+}  // namespace tesvarov::iconengine

@@ -1,0 +1,83 @@
+// A platform in front of another (the system's by default) that passes every
+// call on, and on request fails chosen operations, counts what is read, or
+// keeps the clipboard in a record instead of the system's. Installed as the
+// current platform for its lifetime.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tesvarov::testing {
+
+// A clipboard that only records: what was handed over, and whether it was
+// opened and closed again.
+struct RecordedClipboard {
+  bool refuseOpen = false;
+  bool refuseBlock = false;
+  int openings = 0;
+  int blocksTaken = 0;
+  bool emptied = false;
+  bool isOpen = false;
+  std::vector<uint8_t> content = {0xC0, 0xFF, 0xEE};  // what another program left there
+};
+
+class ForwardingPlatform final : public platform::Platform {
+ public:
+  explicit ForwardingPlatform(platform::Platform& next = platform::SystemPlatform());
+  ~ForwardingPlatform() override;
+
+  // Writes succeed until `bytes` bytes have been written in all; the write
+  // that would pass the limit writes what fits and fails, as a full disk does.
+  void FailWritesAfter(uint64_t bytes) { writeBudget_ = bytes; }
+  void FailReplace() { failReplace_ = true; }
+  void FailCreate() { failCreate_ = true; }
+  // From now on the clipboard is `record`, which must outlive this platform.
+  void RecordClipboardIn(RecordedClipboard* record) { clipboard_ = record; }
+
+  // Largest single read asked for, to show allocations bounded by the file.
+  uint32_t largestRead() const { return largestRead_; }
+  uint64_t bytesRead() const { return bytesRead_; }
+  // Files and modules opened for reading.
+  int opens() const { return opens_; }
+
+  platform::FileHandle OpenForReading(const char* path) override;
+  platform::FileHandle OpenForSharedReading(const char* path) override;
+  platform::FileHandle CreateNewForWriting(const char* path) override;
+  bool ReplaceFile(const char* from, const char* to) override;
+  bool RemoveFile(const char* path) override;
+  platform::ModuleHandle OpenModuleAsData(const char* path) override;
+  bool OpenClipboard() override;
+  bool EmptyClipboard() override;
+  bool SetClipboardDib(std::span<const uint8_t> block) override;
+  void CloseClipboard() override;
+  std::string LowerCaseKind(const char* path) override;
+  std::string LastErrorText() override;
+
+ private:
+  friend class ForwardedFile;
+  platform::FileHandle Watch(platform::FileHandle file);
+
+  platform::Platform& next_;
+  RecordedClipboard* clipboard_ = nullptr;
+  uint64_t writeBudget_ = UINT64_MAX;
+  bool failReplace_ = false;
+  bool failCreate_ = false;
+  uint32_t largestRead_ = 0;
+  uint64_t bytesRead_ = 0;
+  int opens_ = 0;
+};
+
+// A recorded clipboard with the system's files and modules behind it.
+class ClipboardRecorder : public RecordedClipboard {
+ public:
+  ClipboardRecorder() { platform_.RecordClipboardIn(this); }
+  int opens() const { return platform_.opens(); }
+
+ private:
+  ForwardingPlatform platform_;
+};
+
+}  // namespace tesvarov::testing

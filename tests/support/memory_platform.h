@@ -1,0 +1,72 @@
+// A platform whose files live in memory, so that tests, fuzz targets and
+// benchmarks can serve made-up bytes (even a sparse file of gigabytes) under
+// a path and let the writers write without touching the disk. Modules are
+// read by our own module reader through these files. Installed as the
+// current platform for its lifetime.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tesvarov::testing {
+
+// The bytes of a file: `head` at its start, `tail` at `tailAt`, zeros
+// elsewhere up to `size`, so that a huge file costs nothing to make.
+struct SparseBytes {
+  std::vector<uint8_t> head;
+  std::vector<uint8_t> tail;
+  uint64_t tailAt = 0;
+  uint64_t size = 0;
+
+  static SparseBytes Whole(std::span<const uint8_t> bytes);
+  // Copies [offset, offset + count) of the file, all of it within `size`.
+  void CopyOut(uint64_t offset, uint8_t* out, uint32_t count) const;
+  // True when the file is its head alone, and so can be written.
+  bool isDense() const { return tail.empty() && size == head.size(); }
+};
+
+class MemoryPlatform final : public platform::Platform {
+ public:
+  MemoryPlatform();
+  ~MemoryPlatform() override;
+
+  // Forgets every file, the clipboard and the counts.
+  void Reset();
+  void Put(const std::string& path, std::span<const uint8_t> bytes);
+  void Put(const std::string& path, SparseBytes bytes);
+  // The bytes of a dense file, or null.
+  const std::vector<uint8_t>* Find(const std::string& path) const;
+  std::vector<std::string> Paths() const;
+  bool clipboardOpen() const { return clipboardOpen_; }
+  const std::vector<uint8_t>& clipboard() const { return clipboard_; }
+  // Largest single read asked for, and the bytes read in all.
+  uint64_t largestRead() const { return largestRead_; }
+  uint64_t bytesRead() const { return bytesRead_; }
+
+  platform::FileHandle OpenForReading(const char* path) override;
+  platform::FileHandle CreateNewForWriting(const char* path) override;
+  bool ReplaceFile(const char* from, const char* to) override;
+  bool RemoveFile(const char* path) override;
+  platform::ModuleHandle OpenModuleAsData(const char* path) override;
+  bool OpenClipboard() override;
+  bool EmptyClipboard() override;
+  bool SetClipboardDib(std::span<const uint8_t> block) override;
+  void CloseClipboard() override;
+  std::string LowerCaseKind(const char* path) override;
+  std::string LastErrorText() override;
+
+ private:
+  friend class MemoryFile;
+  std::map<std::string, SparseBytes> files_;
+  std::vector<uint8_t> clipboard_;
+  bool clipboardOpen_ = false;
+  uint64_t largestRead_ = 0;
+  uint64_t bytesRead_ = 0;
+};
+
+}  // namespace tesvarov::testing
