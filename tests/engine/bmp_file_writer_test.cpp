@@ -84,11 +84,16 @@ TEST(WriteBmpFile, RefusedOrFailedWritesLeaveThePreviousFile) {
   Bytes coreHeader = testing::MakeDibImage({32, 32, 4, 1, 0, 0, 12});
   Bytes topDown = testing::MakeDibImage({16, 16, 8});
   testing::PutLe32(topDown, 8, static_cast<uint32_t>(-32));
+  // 4 × 0x7FFFFFFF bits per row wrap 32 bits: counted as DIBs count them the
+  // row is 0 bytes long, and the header would seem to hold a whole bitmap.
+  Bytes wrappingRow = testing::MakeDibImage({1, 1, 4});
+  testing::PutLe32(wrappingRow, 4, 0x7FFFFFFFU);
   const Case cases[] = {
       {"XOR rows cut short", cut, UINT64_MAX},
       {"fewer bytes than a header", tiny, UINT64_MAX},
       {"a 12-byte header", coreHeader, UINT64_MAX},
       {"negative height", topDown, UINT64_MAX},
+      {"a row length that wraps", wrappingRow, UINT64_MAX},
       {"PNG-compressed", testing::MakePngLikeImage(256, 256, 8, 6), UINT64_MAX},
       {"disk full in the file header", testing::MakeDibImage({32, 32, 4}), 10},
       {"disk full in the pixels", testing::MakeDibImage({32, 32, 4}), 300},

@@ -206,6 +206,27 @@ TEST(WriteIcoFile, FailureLeavesThePreviousTargetAndNoTemporaryFile) {
   }
 }
 
+// The temporary file beside the target must not be what breaks the system's
+// length limit: a target that the system can hold is written.
+TEST(WriteIcoFile, TargetAtTheSystemsLengthLimitIsWritten) {
+  const std::string folder = testing::ScratchDir();
+#ifdef _WIN32
+  // MAX_PATH counts the terminating zero.
+  const size_t nameLength = 259 - (folder.size() + 1);
+#else
+  const size_t nameLength = 255;  // NAME_MAX
+#endif
+  ASSERT_GT(nameLength, 4U);
+  const std::string name = std::string(nameLength - 4, 'n') + ".ico";
+  const std::string path = JoinPath(folder, name);
+  IconImageSetPtr set = testing::IconImageSetOf({testing::MakeDibImage({16, 16, 4})});
+  EXPECT_TRUE(WriteIcoFile(*set, path.c_str()));
+  EXPECT_EQ(testing::FolderEntries(folder), std::vector<std::string>{name});
+  IconImageSetPtr reread = ReadIcoFile(path.c_str());
+  ASSERT_TRUE(reread);
+  EXPECT_EQ(reread->imageCount, 1U);
+}
+
 TEST(WriteIcoFile, MissingFolderWritesNothing) {
   std::string folder = testing::ScratchDir();
   IconImageSetPtr set = testing::IconImageSetOf({testing::MakeDibImage({16, 16, 4})});

@@ -74,6 +74,7 @@ bool ForwardingPlatform::RemoveFile(const char* path) { return next_.RemoveFile(
 
 platform::ModuleHandle ForwardingPlatform::OpenModuleAsData(const char* path) {
   ++opens_;
+  ++moduleOpens_;
   return next_.OpenModuleAsData(path);
 }
 

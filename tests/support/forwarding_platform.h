@@ -40,8 +40,9 @@ class ForwardingPlatform final : public platform::Platform {
   // Largest single read asked for, to show allocations bounded by the file.
   uint32_t largestRead() const { return largestRead_; }
   uint64_t bytesRead() const { return bytesRead_; }
-  // Files and modules opened for reading.
+  // Files and modules opened for reading, and modules alone.
   int opens() const { return opens_; }
+  int moduleOpens() const { return moduleOpens_; }
 
   platform::FileHandle OpenForReading(const char* path) override;
   platform::FileHandle OpenForSharedReading(const char* path) override;
@@ -68,6 +69,7 @@ class ForwardingPlatform final : public platform::Platform {
   uint32_t largestRead_ = 0;
   uint64_t bytesRead_ = 0;
   int opens_ = 0;
+  int moduleOpens_ = 0;
 };
 
 // A recorded clipboard with the system's files and modules behind it.
