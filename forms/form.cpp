@@ -30,9 +30,8 @@ DWORD KindStyle(ControlKind kind) {
 Form::Form(const WindowDefinition& definition) : definition_(definition) {}
 
 Form::~Form() {
+  // The window goes first: it shows the icons until then.
   if (window_ != nullptr) DestroyWindow(window_);
-  if (largeIcon_ != nullptr) DestroyIcon(largeIcon_);
-  if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
 }
 
 std::unique_ptr<Form> Form::Build(const WindowDefinition& definition) {
@@ -127,10 +126,10 @@ bool Form::CreateWindowAndControls() {
 void Form::SetIcons() {
   if (definition_.iconGroup == 0) return;
   HMODULE module = GetModuleHandleA(nullptr);
-  largeIcon_ = LoadWindowIcon(module, definition_.iconGroup, 32);
-  smallIcon_ = LoadWindowIcon(module, definition_.iconGroup, 16);
-  SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon_));
-  SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  largeIcon_.Reset(LoadWindowIcon(module, definition_.iconGroup, 32));
+  smallIcon_.Reset(LoadWindowIcon(module, definition_.iconGroup, 16));
+  SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon_.Get()));
+  SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
 }
 
 bool Form::CreateControl(size_t index) {

@@ -12,6 +12,7 @@
 #include "forms/hyperlink_control.h"
 #include "forms/label_control.h"
 #include "forms/open_file_dialog.h"
+#include "platform/win32/owned_handles.h"
 
 namespace tesvarov::forms {
 
@@ -63,8 +64,8 @@ class Form {
   const WindowDefinition& definition_;
   HWND window_ = nullptr;
   std::vector<Control> controls_;
-  HICON largeIcon_ = nullptr;
-  HICON smallIcon_ = nullptr;
+  platform::win32::UniqueIcon largeIcon_;
+  platform::win32::UniqueIcon smallIcon_;
   HFONT font_ = nullptr;
   // A form given up while being built ends no message loop.
   bool abandoned_ = false;

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "platform/win32/gdi_handles.h"
+
 namespace tesvarov::forms {
 namespace {
 
@@ -14,11 +16,9 @@ LRESULT CALLBACK GroupBoxProcedure(HWND window, UINT message, WPARAM wParam, LPA
       RECT update;
       if (GetUpdateRect(window, &update, FALSE)) {
         // The control's own children (a label inside) keep what they show.
-        HDC dc = GetDCEx(window, nullptr, DCX_CACHE | DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS);
-        if (dc != nullptr) {
-          FillRect(dc, &update, GetSysColorBrush(COLOR_BTNFACE));
-          ReleaseDC(window, dc);
-        }
+        const platform::win32::WindowDc dc = platform::win32::BorrowClientDc(
+            window, DCX_CACHE | DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS);
+        if (dc) FillRect(dc.Get(), &update, GetSysColorBrush(COLOR_BTNFACE));
       }
       break;
     }

@@ -3,6 +3,7 @@
 #include "forms/control_window.h"
 #include "forms/program_text.h"
 #include "forms/web_page_opener.h"
+#include "platform/win32/gdi_handles.h"
 
 namespace tesvarov::forms {
 namespace {
@@ -36,10 +37,8 @@ LRESULT CALLBACK HyperlinkProcedure(HWND window, UINT message, WPARAM wParam, LP
   if (state == nullptr) return DefWindowProcA(window, message, wParam, lParam);
   switch (message) {
     case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(window, &paint);
-      PaintHyperlink(window, dc, *state);
-      EndPaint(window, &paint);
+      const platform::win32::PaintDc dc = platform::win32::BeginPainting(window);
+      PaintHyperlink(window, dc.Get(), *state);
       return 0;
     }
     case WM_PRINTCLIENT:
@@ -95,13 +94,12 @@ void PaintHyperlink(HWND link, HDC dc, const HyperlinkState& state) {
   RECT area;
   GetClientRect(link, &area);
   FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-  const int savedDc = SaveDC(dc);
+  const platform::win32::SavedDcState callersState = platform::win32::SaveDcState(dc);
   SelectObject(dc, state.font != nullptr ? state.font : GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, HyperlinkTextColour(state));
   DrawProgramText(dc, state.text, &area,
                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
-  RestoreDC(dc, savedDc);
 }
 
 }  // namespace tesvarov::forms

@@ -2,6 +2,7 @@
 
 #include "forms/control_window.h"
 #include "forms/program_text.h"
+#include "platform/win32/gdi_handles.h"
 
 namespace tesvarov::forms {
 namespace {
@@ -11,10 +12,8 @@ LRESULT CALLBACK LabelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
   switch (message) {
     case WM_PAINT:
       if (state != nullptr) {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        PaintLabel(window, dc, *state);
-        EndPaint(window, &paint);
+        const platform::win32::PaintDc dc = platform::win32::BeginPainting(window);
+        PaintLabel(window, dc.Get(), *state);
         return 0;
       }
       break;
@@ -46,12 +45,11 @@ void PaintLabel(HWND label, HDC dc, const LabelState& state) {
   RECT area;
   GetClientRect(label, &area);
   FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-  const int savedDc = SaveDC(dc);
+  const platform::win32::SavedDcState callersState = platform::win32::SaveDcState(dc);
   SelectObject(dc, state.font != nullptr ? state.font : GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, state.textColour);
   DrawProgramText(dc, state.text, &area, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
-  RestoreDC(dc, savedDc);
 }
 
 }  // namespace tesvarov::forms

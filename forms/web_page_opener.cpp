@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "platform/win32/owned_handles.h"
+
 namespace tesvarov::forms {
 namespace {
 
@@ -17,16 +19,16 @@ const WebPageCalls* currentCalls = &kSystemCalls;
 
 // The default value of a key under HKEY_CLASSES_ROOT, at most MAX_PATH bytes.
 bool ReadClassDefault(const std::string& key, std::string* value) {
-  HKEY opened = nullptr;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) {
+  platform::win32::UniqueRegistryKey opened;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_QUERY_VALUE, opened.Put()) !=
+      ERROR_SUCCESS) {
     return false;
   }
   char buffer[MAX_PATH + 1] = {};
   DWORD size = MAX_PATH;
   DWORD type = 0;
-  const LONG status =
-      RegQueryValueExA(opened, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
-  RegCloseKey(opened);
+  const LONG status = RegQueryValueExA(opened.Get(), nullptr, nullptr, &type,
+                                       reinterpret_cast<BYTE*>(buffer), &size);
   if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
   buffer[size < MAX_PATH ? size : MAX_PATH] = '\0';
   *value = buffer;

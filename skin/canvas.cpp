@@ -25,24 +25,12 @@ Canvas::Canvas(HDC reference, int width, int height)
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  bitmap_ = CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap_ == nullptr) return;
-  dc_ = CreateCompatibleDC(reference);
-  if (dc_ == nullptr) {
-    DeleteObject(bitmap_);
-    bitmap_ = nullptr;
-    return;
-  }
+  bitmap_.Reset(CreateDIBSection(reference, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap_) return;
+  dc_.Reset(CreateCompatibleDC(reference));
+  if (!dc_) return;
   pixels_ = static_cast<uint32_t*>(bits);
-  previousBitmap_ = SelectObject(dc_, bitmap_);
-}
-
-Canvas::~Canvas() {
-  if (dc_ != nullptr) {
-    SelectObject(dc_, previousBitmap_);
-    DeleteDC(dc_);
-  }
-  if (bitmap_ != nullptr) DeleteObject(bitmap_);
+  bitmapSelection_ = platform::win32::SelectIntoDc(dc_.Get(), bitmap_.Get());
 }
 
 RECT Canvas::Clipped(const RECT& area) const {
@@ -65,7 +53,7 @@ void Canvas::Fill(const RECT& area, COLORREF colour) {
 
 void Canvas::FillWithBrush(const RECT& area, HBRUSH brush) {
   if (!IsReady()) return;
-  FillRect(dc_, &area, brush);
+  FillRect(dc_.Get(), &area, brush);
 }
 
 void Canvas::FillShadedDown(const RECT& area, COLORREF top, COLORREF bottom) {
@@ -132,13 +120,13 @@ void Canvas::SetPixelColour(int x, int y, COLORREF colour) {
 
 void Canvas::CopyFrom(HDC source, POINT origin) {
   if (!IsReady()) return;
-  BitBlt(dc_, 0, 0, width_, height_, source, origin.x, origin.y, SRCCOPY);
+  BitBlt(dc_.Get(), 0, 0, width_, height_, source, origin.x, origin.y, SRCCOPY);
 }
 
 void Canvas::CopyTo(HDC target, POINT origin) const {
   if (!IsReady()) return;
   GdiFlush();
-  BitBlt(target, origin.x, origin.y, width_, height_, dc_, 0, 0, SRCCOPY);
+  BitBlt(target, origin.x, origin.y, width_, height_, dc_.Get(), 0, 0, SRCCOPY);
 }
 
 }  // namespace tesvarov::skin

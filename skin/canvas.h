@@ -6,18 +6,19 @@
 
 #include <cstdint>
 
+#include "platform/win32/gdi_handles.h"
+
 namespace tesvarov::skin {
 
 class Canvas {
  public:
   Canvas(HDC reference, int width, int height);
-  ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
   // False when the system could not give the memory; nothing can be drawn.
-  bool IsReady() const { return dc_ != nullptr; }
-  HDC Dc() const { return dc_; }
+  bool IsReady() const { return static_cast<bool>(dc_); }
+  HDC Dc() const { return dc_.Get(); }
   int Width() const { return width_; }
   int Height() const { return height_; }
 
@@ -44,9 +45,10 @@ class Canvas {
 
   int width_;
   int height_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previousBitmap_ = nullptr;
+  // Given back in reverse: the bitmap leaves the DC before either goes.
+  platform::win32::UniqueBitmap bitmap_;
+  platform::win32::UniqueMemoryDc dc_;
+  platform::win32::Selection bitmapSelection_;
   uint32_t* pixels_ = nullptr;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/win32/gdi_handles.h"
+
 namespace tesvarov::skin {
 
 std::wstring CaptionOf(HWND window) {
@@ -45,9 +47,10 @@ RECT DrawButtonCaption(HDC dc, HWND window, const std::wstring& caption, RECT ar
   }
   format |= (style & BS_MULTILINE) != 0 ? DT_WORDBREAK : DT_SINGLELINE;
 
-  const HGDIOBJ previousFont = SelectObject(dc, FontOf(window));
-  const int previousMode = SetBkMode(dc, TRANSPARENT);
-  const COLORREF previousColour = SetTextColor(dc, colour);
+  const platform::win32::SavedDcState callersState = platform::win32::SaveDcState(dc);
+  SelectObject(dc, FontOf(window));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, colour);
 
   // DrawText centres only single lines from top to bottom, so the text is
   // measured first and placed by the control's own vertical alignment.
@@ -67,10 +70,6 @@ RECT DrawButtonCaption(HDC dc, HWND window, const std::wstring& caption, RECT ar
       placed.bottom = placed.top + textHeight;
   }
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &placed, format);
-
-  SetTextColor(dc, previousColour);
-  SetBkMode(dc, previousMode);
-  SelectObject(dc, previousFont);
 
   const LONG textWidth = std::min(measured.right - measured.left, area.right - area.left);
   if ((format & DT_CENTER) != 0) {

@@ -83,16 +83,15 @@ void PaintFieldBorder(const SkinnedControl& control, HDC windowDc) {
   }
 }
 
-HRGN CreateBorderRegion(HWND window) {
+platform::win32::UniqueRegion CreateBorderRegion(HWND window) {
   RECT outer{};
   GetWindowRect(window, &outer);
   RECT inner = outer;
   const int thickness = BorderThickness(window);
   InflateRect(&inner, -thickness, -thickness);
-  HRGN border = CreateRectRgnIndirect(&outer);
-  HRGN inside = CreateRectRgnIndirect(&inner);
-  if (border != nullptr && inside != nullptr) CombineRgn(border, border, inside, RGN_DIFF);
-  if (inside != nullptr) DeleteObject(inside);
+  platform::win32::UniqueRegion border(CreateRectRgnIndirect(&outer));
+  const platform::win32::UniqueRegion inside(CreateRectRgnIndirect(&inner));
+  if (border && inside) CombineRgn(border.Get(), border.Get(), inside.Get(), RGN_DIFF);
   return border;
 }
 
@@ -118,7 +117,7 @@ void PaintComboBox(const SkinnedControl& control, HDC target) {
                      *control.colours);
   }
 
-  const int saved = SaveDC(target);
+  const platform::win32::SavedDcState unclipped = platform::win32::SaveDcState(target);
   if (haveInfo && info.hwndItem != nullptr && info.hwndItem != combo &&
       IsWindowVisible(info.hwndItem)) {
     // The edit field of a drop-down combo box paints itself.
@@ -128,7 +127,6 @@ void PaintComboBox(const SkinnedControl& control, HDC target) {
     ExcludeClipRect(target, field.left, field.top, field.right, field.bottom);
   }
   canvas.CopyTo(target, POINT{0, 0});
-  RestoreDC(target, saved);
 }
 
 SpinPart SpinPartAt(HWND spin, POINT clientPoint) {

@@ -2,6 +2,7 @@
 // controls.
 #pragma once
 
+#include "platform/win32/gdi_handles.h"
 #include "skin/skinned_control.h"
 
 #include <windows.h>
@@ -17,7 +18,7 @@ int BorderThickness(HWND window);
 void PaintFieldBorder(const SkinnedControl& control, HDC windowDc);
 
 // The region of the window's border, in screen coordinates.
-HRGN CreateBorderRegion(HWND window);
+platform::win32::UniqueRegion CreateBorderRegion(HWND window);
 
 // Has the control draw itself into an off-screen picture, then replaces
 // its frame and drop-down button.

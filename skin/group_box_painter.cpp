@@ -1,3 +1,4 @@
+#include "platform/win32/gdi_handles.h"
 #include "skin/button_painters.h"
 #include "skin/canvas.h"
 #include "skin/control_text.h"
@@ -12,27 +13,22 @@ namespace {
 constexpr int kCaptionIndent = 8;
 constexpr int kCaptionPadding = 2;
 
+using platform::win32::SelectIntoDc;
+using platform::win32::Selection;
+using platform::win32::UniqueRegion;
+
 // A region made of the given rectangles.
 class RectangleRegion {
  public:
-  RectangleRegion() : region_(CreateRectRgn(0, 0, 0, 0)) {}
-  ~RectangleRegion() {
-    if (region_ != nullptr) DeleteObject(region_);
-  }
-  RectangleRegion(const RectangleRegion&) = delete;
-  RectangleRegion& operator=(const RectangleRegion&) = delete;
-
   void Add(const RECT& area) {
-    if (region_ == nullptr || area.right <= area.left || area.bottom <= area.top) return;
-    HRGN part = CreateRectRgnIndirect(&area);
-    if (part == nullptr) return;
-    CombineRgn(region_, region_, part, RGN_OR);
-    DeleteObject(part);
+    if (!region_ || area.right <= area.left || area.bottom <= area.top) return;
+    const UniqueRegion part(CreateRectRgnIndirect(&area));
+    if (part) CombineRgn(region_.Get(), region_.Get(), part.Get(), RGN_OR);
   }
-  HRGN Handle() const { return region_; }
+  HRGN Handle() const { return region_.Get(); }
 
  private:
-  HRGN region_;
+  UniqueRegion region_{CreateRectRgn(0, 0, 0, 0)};
 };
 
 }  // namespace
@@ -49,10 +45,11 @@ void PaintGroupBox(const SkinnedControl& control, HDC target) {
   const COLORREF textColour =
       IsWindowEnabled(group) ? GetTextColor(canvas.Dc()) : GetSysColor(COLOR_GRAYTEXT);
 
-  const HGDIOBJ previousFont = SelectObject(canvas.Dc(), FontOf(group));
   TEXTMETRICW metrics{};
-  GetTextMetricsW(canvas.Dc(), &metrics);
-  SelectObject(canvas.Dc(), previousFont);
+  {
+    const Selection font = SelectIntoDc(canvas.Dc(), FontOf(group));
+    GetTextMetricsW(canvas.Dc(), &metrics);
+  }
   const LONG frameTop = metrics.tmHeight / 2;
   const LONG right = client.right;
   const LONG bottom = client.bottom;
@@ -68,11 +65,12 @@ void PaintGroupBox(const SkinnedControl& control, HDC target) {
 
   const std::wstring caption = CaptionOf(group);
   if (!caption.empty()) {
-    const HGDIOBJ fontBefore = SelectObject(canvas.Dc(), FontOf(group));
     RECT measured{0, 0, right, metrics.tmHeight};
-    DrawTextW(canvas.Dc(), caption.c_str(), static_cast<int>(caption.size()), &measured,
-              DT_SINGLELINE | DT_CALCRECT | AcceleratorCueFormat(group));
-    SelectObject(canvas.Dc(), fontBefore);
+    {
+      const Selection font = SelectIntoDc(canvas.Dc(), FontOf(group));
+      DrawTextW(canvas.Dc(), caption.c_str(), static_cast<int>(caption.size()), &measured,
+                DT_SINGLELINE | DT_CALCRECT | AcceleratorCueFormat(group));
+    }
     const LONG textRight = std::min(kCaptionIndent + measured.right, right - kCaptionIndent);
     const RECT gap{kCaptionIndent - kCaptionPadding, 0, textRight + kCaptionPadding,
                    metrics.tmHeight};
@@ -84,10 +82,9 @@ void PaintGroupBox(const SkinnedControl& control, HDC target) {
     painted.Add(gap);
   }
 
-  const int saved = SaveDC(target);
+  const platform::win32::SavedDcState unclipped = platform::win32::SaveDcState(target);
   ExtSelectClipRgn(target, painted.Handle(), RGN_AND);
   canvas.CopyTo(target, POINT{0, 0});
-  RestoreDC(target, saved);
 }
 
 }  // namespace tesvarov::skin

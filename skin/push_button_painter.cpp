@@ -1,3 +1,4 @@
+#include "platform/win32/gdi_handles.h"
 #include "skin/button_painters.h"
 #include "skin/canvas.h"
 #include "skin/colour_shading.h"
@@ -35,12 +36,13 @@ void DrawButtonImage(HDC dc, HWND button, const RECT& area, POINT shift) {
   if (icon == nullptr) return;
   ICONINFO info{};
   if (!GetIconInfo(icon, &info)) return;
+  // GetIconInfo makes copies of the icon's bitmaps for the caller.
+  const platform::win32::UniqueBitmap colourBitmap(info.hbmColor);
+  const platform::win32::UniqueBitmap maskBitmap(info.hbmMask);
   BITMAP bitmap{};
-  GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+  GetObjectW(colourBitmap ? colourBitmap.Get() : maskBitmap.Get(), sizeof(bitmap), &bitmap);
   const int width = bitmap.bmWidth;
-  const int height = info.hbmColor != nullptr ? bitmap.bmHeight : bitmap.bmHeight / 2;
-  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
-  if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+  const int height = colourBitmap ? bitmap.bmHeight : bitmap.bmHeight / 2;
   const int x = static_cast<int>(area.left + area.right - width) / 2 + shift.x;
   const int y = static_cast<int>(area.top + area.bottom - height) / 2 + shift.y;
   DrawIconEx(dc, x, y, icon, width, height, 0, nullptr, DI_NORMAL);

@@ -1,5 +1,6 @@
 #include "skin/skin.h"
 
+#include "platform/win32/owned_handles.h"
 #include "skin/control_registry.h"
 #include "skin/scheme_colours.h"
 #include "skin/skin_testing.h"
@@ -15,7 +16,7 @@ namespace {
 // over the controls the thread creates later.
 struct AppliedSkin {
   const SchemeColours* colours = nullptr;
-  HHOOK creationHook = nullptr;
+  platform::win32::UniqueHook creationHook;
 
   // The registry is made first so that it is destroyed after this, which
   // gives its controls back at the end of the program.
@@ -25,8 +26,7 @@ struct AppliedSkin {
   ~AppliedSkin() { Remove(); }
 
   void Remove() {
-    if (creationHook != nullptr) UnhookWindowsHookEx(creationHook);
-    creationHook = nullptr;
+    creationHook.Reset();
     colours = nullptr;
     GiveBackAllControls();
   }
@@ -73,9 +73,9 @@ int ApplyControlSkin(int32_t skinScheme) {
   skin.Remove();
   const SchemeColours* colours = FindSchemeColours(skinScheme);
   if (colours == nullptr) return 0;
-  skin.creationHook =
-      SetWindowsHookExW(WH_CALLWNDPROC, CreationHook, nullptr, GetCurrentThreadId());
-  if (skin.creationHook == nullptr) return 0;
+  skin.creationHook.Reset(
+      SetWindowsHookExW(WH_CALLWNDPROC, CreationHook, nullptr, GetCurrentThreadId()));
+  if (!skin.creationHook) return 0;
   skin.colours = colours;
   EnumThreadWindows(GetCurrentThreadId(), TakeOverThreadWindow, 0);
   return 1;
@@ -85,6 +85,6 @@ std::size_t SkinnedControlCount() { return TakenOverControlCount(); }
 
 bool IsSkinned(HWND window) { return IsControlTakenOver(window); }
 
-bool IsCreationHookInstalled() { return TheSkin().creationHook != nullptr; }
+bool IsCreationHookInstalled() { return static_cast<bool>(TheSkin().creationHook); }
 
 }  // namespace tesvarov::skin

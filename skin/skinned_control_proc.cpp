@@ -1,5 +1,7 @@
 #include "skin/skinned_control_proc.h"
 
+#include "platform/scope_exit.h"
+#include "platform/win32/gdi_handles.h"
 #include "skin/button_painters.h"
 #include "skin/control_registry.h"
 #include "skin/field_painters.h"
@@ -11,6 +13,8 @@
 namespace tesvarov::skin {
 
 namespace {
+
+using platform::win32::UniqueRegion;
 
 using Painter = void (*)(const SkinnedControl&, HDC);
 
@@ -38,12 +42,8 @@ bool IsButtonKind(SkinnedKind kind) {
 }
 
 LRESULT PaintThroughPainter(const SkinnedControl& control, Painter painter) {
-  PAINTSTRUCT paint{};
-  HDC dc = BeginPaint(control.window, &paint);
-  if (dc != nullptr) {
-    painter(control, dc);
-    EndPaint(control.window, &paint);
-  }
+  const platform::win32::PaintDc dc = platform::win32::BeginPainting(control.window);
+  if (dc) painter(control, dc.Get());
   return 0;
 }
 
@@ -66,10 +66,11 @@ LRESULT CallWithoutOwnDrawing(HWND window, UINT message, WPARAM wParam, LPARAM l
   const bool visible = (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0;
   if (!visible) return DefSubclassProc(window, message, wParam, lParam);
   DefSubclassProc(window, WM_SETREDRAW, FALSE, 0);
-  const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-  DefSubclassProc(window, WM_SETREDRAW, TRUE, 0);
-  RepaintNow(window);
-  return result;
+  const platform::ScopeExit drawAgain([window] {
+    DefSubclassProc(window, WM_SETREDRAW, TRUE, 0);
+    RepaintNow(window);
+  });
+  return DefSubclassProc(window, message, wParam, lParam);
 }
 
 LRESULT ButtonMessage(SkinnedControl& control, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -119,29 +120,23 @@ LRESULT FieldMessage(SkinnedControl& control, UINT message, WPARAM wParam, LPARA
   switch (message) {
     case WM_NCPAINT: {
       if (BorderThickness(window) == 0) break;
-      HRGN rest = CreateRectRgn(0, 0, 0, 0);
-      HRGN border = CreateBorderRegion(window);
-      if (rest != nullptr && border != nullptr) {
+      // The control paints its non-client area less the border, the skin
+      // paints the border.
+      const UniqueRegion rest(CreateRectRgn(0, 0, 0, 0));
+      const UniqueRegion border(CreateBorderRegion(window));
+      if (rest && border) {
         if (wParam == 1) {
           RECT whole{};
           GetWindowRect(window, &whole);
-          HRGN wholeRegion = CreateRectRgnIndirect(&whole);
-          if (wholeRegion != nullptr) {
-            CombineRgn(rest, wholeRegion, border, RGN_DIFF);
-            DeleteObject(wholeRegion);
-          }
+          const UniqueRegion wholeRegion(CreateRectRgnIndirect(&whole));
+          if (wholeRegion) CombineRgn(rest.Get(), wholeRegion.Get(), border.Get(), RGN_DIFF);
         } else {
-          CombineRgn(rest, reinterpret_cast<HRGN>(wParam), border, RGN_DIFF);
+          CombineRgn(rest.Get(), reinterpret_cast<HRGN>(wParam), border.Get(), RGN_DIFF);
         }
-        DefSubclassProc(window, WM_NCPAINT, reinterpret_cast<WPARAM>(rest), lParam);
+        DefSubclassProc(window, WM_NCPAINT, reinterpret_cast<WPARAM>(rest.Get()), lParam);
       }
-      if (rest != nullptr) DeleteObject(rest);
-      if (border != nullptr) DeleteObject(border);
-      HDC dc = GetWindowDC(window);
-      if (dc != nullptr) {
-        PaintFieldBorder(control, dc);
-        ReleaseDC(window, dc);
-      }
+      const platform::win32::WindowDc dc = platform::win32::BorrowWindowDc(window);
+      if (dc) PaintFieldBorder(control, dc.Get());
       return 0;
     }
     case WM_PRINT: {

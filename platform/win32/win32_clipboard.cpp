@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/win32/owned_handles.h"
 #include "platform/win32/win32_file.h"
 
 namespace tesvarov::platform::win32 {
@@ -25,25 +26,25 @@ bool EmptyOpenClipboard() {
 }
 
 bool SetClipboardDib(std::span<const uint8_t> block) {
-  HGLOBAL memory = GlobalAlloc(GMEM_DDESHARE | GMEM_MOVEABLE, block.size());
-  if (memory == nullptr) {
+  UniqueGlobalMemory memory(GlobalAlloc(GMEM_DDESHARE | GMEM_MOVEABLE, block.size()));
+  if (!memory) {
     RememberLastError();
     return false;
   }
-  void* locked = GlobalLock(memory);
-  if (locked == nullptr) {
-    RememberLastError();
-    GlobalFree(memory);
-    return false;
+  {
+    GlobalMemoryLock locked = LockGlobalMemory(memory.Get());
+    if (!locked) {
+      RememberLastError();
+      return false;
+    }
+    std::memcpy(locked.Get(), block.data(), block.size());
   }
-  std::memcpy(locked, block.data(), block.size());
-  GlobalUnlock(memory);
-  if (SetClipboardData(CF_DIB, memory) == nullptr) {
+  if (SetClipboardData(CF_DIB, memory.Get()) == nullptr) {
     // The clipboard did not take the block, so it is still ours to free.
     RememberLastError();
-    GlobalFree(memory);
     return false;
   }
+  memory.Detach();  // the clipboard owns the block now
   return true;
 }
 

@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <new>
+#include <utility>
+
+#include "platform/win32/owned_handles.h"
 
 namespace tesvarov::platform::win32 {
 namespace {
@@ -11,12 +14,11 @@ thread_local DWORD lastError = ERROR_SUCCESS;
 
 class Win32File final : public File {
  public:
-  explicit Win32File(HANDLE handle) : handle_(handle) {}
-  ~Win32File() override { CloseHandle(handle_); }
+  explicit Win32File(UniqueFile handle) : handle_(std::move(handle)) {}
 
   bool Read(void* buffer, uint32_t count, uint32_t* done) override {
     DWORD got = 0;
-    BOOL ok = ReadFile(handle_, buffer, count, &got, nullptr);
+    BOOL ok = ReadFile(handle_.Get(), buffer, count, &got, nullptr);
     *done = got;
     if (!ok) RememberLastError();
     return ok != FALSE;
@@ -24,14 +26,14 @@ class Win32File final : public File {
 
   bool Write(const void* buffer, uint32_t count, uint32_t* done) override {
     DWORD put = 0;
-    BOOL ok = WriteFile(handle_, buffer, count, &put, nullptr);
+    BOOL ok = WriteFile(handle_.Get(), buffer, count, &put, nullptr);
     *done = put;
     if (!ok) RememberLastError();
     return ok != FALSE;
   }
 
   bool SeekFromBegin(int32_t distance) override {
-    if (SetFilePointer(handle_, distance, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+    if (SetFilePointer(handle_.Get(), distance, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
       RememberLastError();
       return false;
     }
@@ -40,7 +42,7 @@ class Win32File final : public File {
 
   bool Size(uint64_t* size) override {
     LARGE_INTEGER length{};
-    if (!GetFileSizeEx(handle_, &length)) {
+    if (!GetFileSizeEx(handle_.Get(), &length)) {
       RememberLastError();
       return false;
     }
@@ -53,7 +55,7 @@ class Win32File final : public File {
     where.Offset = static_cast<DWORD>(offset);
     where.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD got = 0;
-    BOOL ok = ReadFile(handle_, buffer, count, &got, &where);
+    BOOL ok = ReadFile(handle_.Get(), buffer, count, &got, &where);
     *done = got;
     if (!ok && GetLastError() == ERROR_HANDLE_EOF) return true;
     if (!ok) RememberLastError();
@@ -61,19 +63,17 @@ class Win32File final : public File {
   }
 
  private:
-  HANDLE handle_;
+  UniqueFile handle_;
 };
 
-FileHandle Adopt(HANDLE handle) {
-  if (handle == INVALID_HANDLE_VALUE) {
+FileHandle Adopt(HANDLE opened) {
+  UniqueFile handle(opened);
+  if (!handle) {
     RememberLastError();
     return nullptr;
   }
-  FileHandle file(new (std::nothrow) Win32File(handle));
-  if (!file) {
-    CloseHandle(handle);
-    lastError = ERROR_NOT_ENOUGH_MEMORY;
-  }
+  FileHandle file(new (std::nothrow) Win32File(std::move(handle)));
+  if (!file) lastError = ERROR_NOT_ENOUGH_MEMORY;
   return file;
 }
 
@@ -82,21 +82,19 @@ FileHandle Adopt(HANDLE handle) {
 void RememberLastError() { lastError = GetLastError(); }
 
 std::string LastErrorText() {
-  char* text = nullptr;
-  DWORD length = FormatMessageA(
+  UniqueLocalMemory buffer;
+  // With FORMAT_MESSAGE_ALLOCATE_BUFFER the text's address is written
+  // where the buffer argument points.
+  const DWORD length = FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, lastError, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string result;
-  if (length > 0 && text != nullptr) {
-    result.assign(text, length);
-    while (!result.empty() && (result.back() == '\n' || result.back() == '\r' ||
-                               result.back() == ' ' || result.back() == '.')) {
-      result.pop_back();
-    }
-  } else {
-    result = "error " + std::to_string(lastError);
+      nullptr, lastError, 0, reinterpret_cast<char*>(buffer.Put()), 0, nullptr);
+  const auto* text = static_cast<const char*>(buffer.Get());
+  if (length == 0 || text == nullptr) return "error " + std::to_string(lastError);
+  std::string result(text, length);
+  while (!result.empty() && (result.back() == '\n' || result.back() == '\r' ||
+                             result.back() == ' ' || result.back() == '.')) {
+    result.pop_back();
   }
-  if (text != nullptr) LocalFree(text);
   return result;
 }
 

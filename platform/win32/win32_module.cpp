@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <new>
+#include <utility>
 
+#include "platform/win32/owned_handles.h"
 #include "platform/win32/win32_file.h"
 
 namespace tesvarov::platform::win32 {
@@ -34,26 +36,25 @@ LPCSTR AsResourceName(const ResourceName& name) {
 
 class LoaderModule final : public Module {
  public:
-  explicit LoaderModule(HMODULE module) : module_(module) {}
-  ~LoaderModule() override { FreeLibrary(module_); }
+  explicit LoaderModule(UniqueModule module) : module_(std::move(module)) {}
 
   bool EnumerateNames(ResourceType type, NameVisitor visitor, void* context) override {
     Enumeration enumeration{visitor, context, false};
-    BOOL ok = EnumResourceNamesA(module_, MAKEINTRESOURCEA(static_cast<WORD>(type)), VisitName,
-                                 reinterpret_cast<LONG_PTR>(&enumeration));
+    BOOL ok = EnumResourceNamesA(module_.Get(), MAKEINTRESOURCEA(static_cast<WORD>(type)),
+                                 VisitName, reinterpret_cast<LONG_PTR>(&enumeration));
     if (!ok && !enumeration.stopped) RememberLastError();
     return ok != FALSE || enumeration.stopped;
   }
 
   bool LoadResourceBytes(ResourceType type, const ResourceName& name,
                          std::span<const uint8_t>* bytes) override {
-    HRSRC found =
-        FindResourceA(module_, AsResourceName(name), MAKEINTRESOURCEA(static_cast<WORD>(type)));
+    HRSRC found = FindResourceA(module_.Get(), AsResourceName(name),
+                                MAKEINTRESOURCEA(static_cast<WORD>(type)));
     if (found == nullptr) {
       RememberLastError();
       return false;
     }
-    HGLOBAL loaded = LoadResource(module_, found);
+    HGLOBAL loaded = LoadResource(module_.Get(), found);
     if (loaded == nullptr) {
       RememberLastError();
       return false;
@@ -63,26 +64,24 @@ class LoaderModule final : public Module {
       RememberLastError();
       return false;
     }
-    DWORD size = SizeofResource(module_, found);
+    DWORD size = SizeofResource(module_.Get(), found);
     *bytes = std::span<const uint8_t>(static_cast<const uint8_t*>(locked), size);
     return true;
   }
 
  private:
-  HMODULE module_;
+  UniqueModule module_;
 };
 
 }  // namespace
 
 ModuleHandle OpenModuleAsData(const char* path) {
-  HMODULE module = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  if (module == nullptr) {
+  UniqueModule module(LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE));
+  if (!module) {
     RememberLastError();
     return nullptr;
   }
-  ModuleHandle handle(new (std::nothrow) LoaderModule(module));
-  if (!handle) FreeLibrary(module);
-  return handle;
+  return ModuleHandle(new (std::nothrow) LoaderModule(std::move(module)));
 }
 
 }  // namespace tesvarov::platform::win32
