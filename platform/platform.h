@@ -74,9 +74,10 @@ class Platform {
 
   // CreateFileA(GENERIC_READ, share 0, OPEN_EXISTING). Null on failure.
   virtual FileHandle OpenForReading(const char* path) = 0;
-  // The same with FILE_SHARE_READ, as the loader opens a module as data: a
-  // module may be open twice at once (the extraction counts its groups while
-  // the group reader opens it again), while writers are still kept out.
+  // The same with FILE_SHARE_READ, as the loader opens a module as data:
+  // other readers of the module (another extraction, a thumbnailer) are let
+  // in while it is read, writers are still kept out. Our own module reader
+  // and the look at a file's first bytes open files this way.
   virtual FileHandle OpenForSharedReading(const char* path) { return OpenForReading(path); }
   // CreateFileA(GENERIC_WRITE, share 0, CREATE_NEW): fails when the file
   // exists. Writers create their temporary file with it.
