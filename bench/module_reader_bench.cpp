@@ -109,10 +109,11 @@ int main(int argc, char** argv) {
     }
     const std::chrono::duration<double, std::micro> spent =
         std::chrono::steady_clock::now() - start;
-    std::printf("%-8s module: %7.1f us per read, %6llu bytes read per read, peak memory +%ld KiB\n",
-                m.name, spent.count() / rounds,
-                static_cast<unsigned long long>(counting.bytesRead() / static_cast<uint64_t>(rounds)),
-                PeakResidentKiB() - peakBefore);
+    std::printf(
+        "%-8s module: %7.1f us per read, %6llu bytes read per read, peak memory +%ld KiB\n", m.name,
+        spent.count() / rounds,
+        static_cast<unsigned long long>(counting.bytesRead() / static_cast<uint64_t>(rounds)),
+        PeakResidentKiB() - peakBefore);
     std::filesystem::remove(path);
   }
   return 0;

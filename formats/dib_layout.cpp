@@ -57,7 +57,8 @@ uint64_t DibXorBits(const BitmapInfoHeader& header) {
 
 std::optional<uint32_t> DibRowBytes(uint32_t bitsPerPixel, int32_t width) {
   if (width < 0) return std::nullopt;
-  const uint64_t bytes = ((static_cast<uint64_t>(bitsPerPixel) * static_cast<uint64_t>(width) + 31) / 32) * 4;
+  const uint64_t bytes =
+      ((static_cast<uint64_t>(bitsPerPixel) * static_cast<uint64_t>(width) + 31) / 32) * 4;
   if (bytes > 0x7FFFFFFFULL) return std::nullopt;
   return static_cast<uint32_t>(bytes);
 }

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_finding.h"
-#include "tests/support/memory_platform.h"
 #include "iconengine/ico_file_reader.h"
 #include "tests/support/hostile_input_checks.h"
+#include "tests/support/memory_platform.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "fuzz/fuzz_finding.h"
-#include "tests/support/memory_platform.h"
 #include "tests/support/hostile_input_checks.h"
+#include "tests/support/memory_platform.h"
 
 namespace {
 

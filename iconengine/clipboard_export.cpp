@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "formats/byte_store.h"
 #include "iconengine/bmp_file_writer.h"
 #include "iconengine/byte_block.h"
-#include "formats/byte_store.h"
 #include "platform/platform.h"
 
 namespace tesvarov::iconengine {

@@ -66,8 +66,7 @@ int32_t ExtractFromSource(const ExtractionRequest& request, ExtractionReport& re
     case SourceKind::kOther:
       break;
   }
-  if (source.kind == SourceKind::kOther ||
-      (source.kind == SourceKind::kModule && !source.module)) {
+  if (source.kind == SourceKind::kOther || (source.kind == SourceKind::kModule && !source.module)) {
     report.failure = source.failure;
     report.systemReason = source.systemReason;
     return 0;

@@ -13,9 +13,9 @@
 namespace tesvarov::iconengine {
 
 struct ListedGroup {
-  bool fromIconFile = false;     // an icon file's one group has no name
-  platform::ResourceName name;   // a module's group name
-  IconImageSetPtr set;           // null when the group cannot be read
+  bool fromIconFile = false;    // an icon file's one group has no name
+  platform::ResourceName name;  // a module's group name
+  IconImageSetPtr set;          // null when the group cannot be read
 };
 
 struct IconGroupListing {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <span>
 
+#include "formats/byte_view.h"
 #include "iconengine/byte_block.h"
 #include "iconengine/dib.h"
-#include "formats/byte_view.h"
 
 namespace tesvarov::iconengine {
 

@@ -79,10 +79,10 @@ IconSource OpenIconSource(const char* path, KindRule rule) {
       }
       break;
     case SourceKind::kOther:
-      source.failure = rule == KindRule::kByContent
-                           ? WhyUnreadable(path, ExtractionFailure::kUnknownSourceKind,
-                                           &source.systemReason)
-                           : ExtractionFailure::kUnknownSourceKind;
+      source.failure =
+          rule == KindRule::kByContent
+              ? WhyUnreadable(path, ExtractionFailure::kUnknownSourceKind, &source.systemReason)
+              : ExtractionFailure::kUnknownSourceKind;
       break;
   }
   return source;

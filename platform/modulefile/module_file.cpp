@@ -1,7 +1,7 @@
 #include "platform/modulefile/module_file.h"
 
-#include "platform/modulefile/bounded_file.h"
 #include "formats/byte_view.h"
+#include "platform/modulefile/bounded_file.h"
 #include "platform/modulefile/ne_module.h"
 #include "platform/modulefile/pe_module.h"
 

@@ -285,9 +285,9 @@ ModuleHandle OpenPeModule(BoundedFile file, uint32_t peOffset) {
   const formats::ByteView tableView(std::span<const uint8_t>(table.get(), sectionsSize));
   for (uint32_t i = 0; i < sectionCount; ++i) {
     const uint64_t header = uint64_t{i} * kSectionHeaderSize;
-    sections[i] = Section{tableView.Le32(header + 12).value_or(0),
-                          tableView.Le32(header + 16).value_or(0),
-                          tableView.Le32(header + 20).value_or(0)};
+    sections[i] =
+        Section{tableView.Le32(header + 12).value_or(0), tableView.Le32(header + 16).value_or(0),
+                tableView.Le32(header + 20).value_or(0)};
   }
 
   std::unique_ptr<PeModule> module(

@@ -81,8 +81,7 @@ std::string CheckImage(const IconImage& image) {
     if (image.xorBits != image.byteCount || image.isComplete) return "a PNG image with DIB rows";
     return {};
   }
-  const iconengine::BitmapInfoHeader header =
-      iconengine::ReadBitmapInfoHeader(image.View());
+  const iconengine::BitmapInfoHeader header = iconengine::ReadBitmapInfoHeader(image.View());
   if (header.biSize != image.header.biSize || header.biWidth != image.header.biWidth ||
       header.biHeight != image.header.biHeight || header.biPlanes != image.header.biPlanes ||
       header.biBitCount != image.header.biBitCount || header.biClrUsed != image.header.biClrUsed) {
@@ -106,8 +105,7 @@ std::string CheckImage(const IconImage& image) {
 }
 
 std::string CheckIcoFileRead(std::span<const uint8_t> file, const IconImageSet* set) {
-  bool wellFormed =
-      file.size() >= 6 && Le16At(file, 0) == 0 && Le16At(file, 2) == 1;
+  bool wellFormed = file.size() >= 6 && Le16At(file, 0) == 0 && Le16At(file, 2) == 1;
   const uint32_t count = wellFormed ? Le16At(file, 4) : 0;
   if (wellFormed && 6 + 16ULL * count > file.size()) wellFormed = false;
   for (uint32_t i = 0; wellFormed && i < count; ++i) {
@@ -122,7 +120,8 @@ std::string CheckIcoFileRead(std::span<const uint8_t> file, const IconImageSet* 
   if (set->moduleFileName[0] != '\0') return "a set read from a file names a module";
   for (uint32_t i = 0; i < count; ++i) {
     const uint64_t entry = 6 + 16 * uint64_t{i};
-    if (!SameBytes(set->images[i], file.subspan(Le32At(file, entry + 12), Le32At(file, entry + 8)))) {
+    if (!SameBytes(set->images[i],
+                   file.subspan(Le32At(file, entry + 12), Le32At(file, entry + 8)))) {
       return ImageText(i, "bytes differ from those the entry names");
     }
   }
@@ -224,9 +223,9 @@ std::string CheckModuleGroupRead(platform::Module& module, const platform::Resou
   for (uint32_t i = 0; readable && i < count; ++i) {
     const uint64_t entry = kGroupHeaderSize + kGroupEntrySize * uint64_t{i};
     std::span<const uint8_t> icon;
-    readable = module.LoadResourceBytes(platform::ResourceType::kIcon,
-                                        platform::ResourceName::FromId(Le16At(group, entry + 12)),
-                                        &icon);
+    readable =
+        module.LoadResourceBytes(platform::ResourceType::kIcon,
+                                 platform::ResourceName::FromId(Le16At(group, entry + 12)), &icon);
     total += icon.size();
     icons.push_back(icon);
   }
