@@ -1,0 +1,19 @@
+// An icon image stored as a device-independent bitmap, turned into pixels as
+// Windows draws it: the XOR rows give the colours, the AND mask marks the
+// transparent pixels, and a 32-bit image with any alpha at all uses its
+// alpha instead of the mask.
+#pragma once
+
+#include "formats/byte_view.h"
+#include "imaging/render_failure.h"
+#include "imaging/rgba_image.h"
+
+namespace tesvarov::imaging {
+
+// `bytes` is the image as an icon stores it: BITMAPINFOHEADER (biHeight
+// counting the XOR and the AND rows), colour table, XOR rows, AND rows.
+// Nothing beyond `bytes` is read; a header describing more than is there is
+// refused.
+RenderFailure RenderDib(formats::ByteView bytes, RgbaImage* image);
+
+}  // namespace tesvarov::imaging

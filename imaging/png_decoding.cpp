@@ -1,0 +1,51 @@
+#include "imaging/png_decoding.h"
+
+#include <cstddef>
+
+#include "imaging/spng_context.h"
+
+namespace tesvarov::imaging {
+namespace {
+
+// Ancillary chunks an icon has no use for are still read; these caps keep
+// text and other chunks from taking more memory than the pixels could.
+constexpr size_t kMaxChunkBytes = 1U << 20;
+constexpr size_t kMaxChunkCacheBytes = 4U << 20;
+
+}  // namespace
+
+RenderFailure DecodePng(formats::ByteView bytes, RgbaImage* image) {
+  SpngContext context(spng_ctx_new(0));
+  if (!context) return RenderFailure::kBadPng;
+  spng_ctx* png = context.get();
+  if (spng_set_image_limits(png, kMaxImageSide, kMaxImageSide) != 0 ||
+      spng_set_chunk_limits(png, kMaxChunkBytes, kMaxChunkCacheBytes) != 0 ||
+      spng_set_png_buffer(png, bytes.bytes().data(), bytes.bytes().size()) != 0) {
+    return RenderFailure::kBadPng;
+  }
+  spng_ihdr header{};
+  const int headerError = spng_get_ihdr(png, &header);
+  if (headerError == SPNG_EWIDTH || headerError == SPNG_EHEIGHT ||
+      headerError == SPNG_EUSER_WIDTH || headerError == SPNG_EUSER_HEIGHT) {
+    return RenderFailure::kBadSize;
+  }
+  if (headerError != 0) return RenderFailure::kBadPng;
+  if (header.width == 0 || header.height == 0 || header.width > kMaxImageSide ||
+      header.height > kMaxImageSide) {
+    return RenderFailure::kBadSize;
+  }
+  size_t decodedSize = 0;
+  if (spng_decoded_image_size(png, SPNG_FMT_RGBA8, &decodedSize) != 0 ||
+      decodedSize != size_t{header.width} * header.height * 4) {
+    return RenderFailure::kBadPng;
+  }
+  RgbaImage decoded = NewRgbaImage(header.width, header.height);
+  if (spng_decode_image(png, decoded.pixels.data(), decoded.pixels.size(), SPNG_FMT_RGBA8,
+                        SPNG_DECODE_TRNS) != 0) {
+    return RenderFailure::kBadPng;
+  }
+  *image = std::move(decoded);
+  return RenderFailure::kNone;
+}
+
+}  // namespace tesvarov::imaging

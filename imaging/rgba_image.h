@@ -1,0 +1,31 @@
+// A decoded picture: 8-bit red, green, blue and alpha per pixel (alpha not
+// premultiplied), rows from the top, no padding between rows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tesvarov::imaging {
+
+struct RgbaImage {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint8_t> pixels;  // width × height × 4 bytes
+
+  uint8_t* Pixel(uint32_t x, uint32_t y) {
+    return pixels.data() + (static_cast<size_t>(y) * width + x) * 4;
+  }
+  const uint8_t* Pixel(uint32_t x, uint32_t y) const {
+    return pixels.data() + (static_cast<size_t>(y) * width + x) * 4;
+  }
+};
+
+// Images wider or taller than this are refused before anything is allocated
+// for them: 4096 × 4096 RGBA is 64 MiB, and no icon needs more.
+inline constexpr uint32_t kMaxImageSide = 4096;
+
+// A blank (transparent) image of the given size.
+RgbaImage NewRgbaImage(uint32_t width, uint32_t height);
+
+}  // namespace tesvarov::imaging

@@ -1,0 +1,122 @@
+#include "imaging/scaling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace tesvarov::imaging {
+namespace {
+
+constexpr double kLobes = 3.0;
+
+double Sinc(double x) {
+  if (x == 0.0) return 1.0;
+  const double px = std::numbers::pi * x;
+  return std::sin(px) / px;
+}
+
+double Lanczos(double x) { return std::abs(x) < kLobes ? Sinc(x) * Sinc(x / kLobes) : 0.0; }
+
+// The source pixels one result pixel is made from, with their weights
+// (summing to 1).
+struct Taps {
+  uint32_t first = 0;
+  std::vector<float> weights;
+};
+
+std::vector<Taps> ComputeTaps(uint32_t sourceLength, uint32_t resultLength) {
+  const double scale = static_cast<double>(sourceLength) / resultLength;
+  const double stretch = std::max(scale, 1.0);
+  const double support = kLobes * stretch;
+  std::vector<Taps> all(resultLength);
+  for (uint32_t i = 0; i < resultLength; ++i) {
+    const double center = (i + 0.5) * scale;
+    const double low = std::max(std::floor(center - support + 0.5), 0.0);
+    const double high =
+        std::min(std::floor(center + support + 0.5), static_cast<double>(sourceLength));
+    Taps& taps = all[i];
+    taps.first = static_cast<uint32_t>(low);
+    double sum = 0.0;
+    for (double s = low; s < high; s += 1.0) {
+      const double weight = Lanczos((s - center + 0.5) / stretch);
+      taps.weights.push_back(static_cast<float>(weight));
+      sum += weight;
+    }
+    if (sum != 0.0) {
+      for (float& weight : taps.weights)
+        weight = static_cast<float>(static_cast<double>(weight) / sum);
+    }
+  }
+  return all;
+}
+
+uint8_t ToByte(float value) {
+  return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+}
+
+}  // namespace
+
+FittedSize FitInside(uint32_t width, uint32_t height, uint32_t box) {
+  if (width <= box && height <= box) return {width, height};
+  auto scaled = [&](uint32_t side, uint32_t longer) {
+    const double exact = static_cast<double>(side) * box / longer;
+    return std::max<uint32_t>(1, static_cast<uint32_t>(std::lround(exact)));
+  };
+  if (width >= height) return {box, scaled(height, width)};
+  return {scaled(width, height), box};
+}
+
+RgbaImage ScaleToFit(const RgbaImage& image, uint32_t box) {
+  if (box == 0 || image.width == 0 || image.height == 0) return RgbaImage{};
+  const FittedSize fitted = FitInside(image.width, image.height, box);
+  if (fitted.width == image.width && fitted.height == image.height) return image;
+
+  // Rows: premultiplied floats, fitted.width wide, image.height tall.
+  const std::vector<Taps> across = ComputeTaps(image.width, fitted.width);
+  std::vector<float> rows(size_t{fitted.width} * image.height * 4);
+  for (uint32_t y = 0; y < image.height; ++y) {
+    for (uint32_t x = 0; x < fitted.width; ++x) {
+      float sum[4] = {0, 0, 0, 0};
+      const Taps& taps = across[x];
+      for (size_t k = 0; k < taps.weights.size(); ++k) {
+        const uint8_t* pixel = image.Pixel(taps.first + static_cast<uint32_t>(k), y);
+        const float alphaWeight = taps.weights[k] * pixel[3] / 255.0F;
+        sum[0] += pixel[0] * alphaWeight;
+        sum[1] += pixel[1] * alphaWeight;
+        sum[2] += pixel[2] * alphaWeight;
+        sum[3] += pixel[3] * taps.weights[k];
+      }
+      std::copy(sum, sum + 4,
+                rows.begin() + static_cast<ptrdiff_t>((size_t{y} * fitted.width + x) * 4));
+    }
+  }
+
+  // Columns, then back to straight alpha.
+  const std::vector<Taps> down = ComputeTaps(image.height, fitted.height);
+  RgbaImage result = NewRgbaImage(fitted.width, fitted.height);
+  for (uint32_t y = 0; y < fitted.height; ++y) {
+    const Taps& taps = down[y];
+    for (uint32_t x = 0; x < fitted.width; ++x) {
+      float sum[4] = {0, 0, 0, 0};
+      for (size_t k = 0; k < taps.weights.size(); ++k) {
+        const size_t at = ((taps.first + k) * fitted.width + x) * 4;
+        for (size_t c = 0; c < 4; ++c) sum[c] += rows[at + c] * taps.weights[k];
+      }
+      uint8_t* pixel = result.Pixel(x, y);
+      const uint8_t alpha = ToByte(sum[3]);
+      pixel[3] = alpha;
+      for (size_t c = 0; c < 3; ++c) {
+        if (alpha == 0) {
+          pixel[c] = 0;
+        } else {
+          const float premultiplied = std::clamp(sum[c], 0.0F, static_cast<float>(alpha));
+          pixel[c] = ToByte(premultiplied * 255.0F / alpha);
+        }
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace tesvarov::imaging
