@@ -1,21 +1,87 @@
 #include "cli/command_line.h"
 
-#include <cstring>
-#include <vector>
+#include <CLI/CLI.hpp>
 
 namespace tesvarov::cli {
 namespace {
 
-bool ParseGroupNumber(const char* text, int32_t* number) {
-  if (*text == '\0') return false;
+std::optional<int32_t> WholeNumberFromOne(const std::string& text, int64_t largest) {
+  if (text.empty()) return std::nullopt;
   int64_t value = 0;
-  for (const char* c = text; *c != '\0'; ++c) {
-    if (*c < '0' || *c > '9') return false;
-    value = value * 10 + (*c - '0');
-    if (value > INT32_MAX) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > largest) return std::nullopt;
   }
-  if (value < 1) return false;
-  *number = static_cast<int32_t>(value);
+  if (value < 1) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+// The values as given, checked after parsing so that each gets its own words.
+struct RawOptions {
+  bool clipboard = false, list = false, all = false, help = false, version = false;
+  bool json = false;
+  std::vector<std::string> group, name, size, png;
+  std::vector<std::string> operands;
+};
+
+// Options that take a value, with what the value must be.
+struct ValueOption {
+  const char* flag;
+  const char* needs;
+  std::vector<std::string> RawOptions::*values;
+};
+constexpr ValueOption kValueOptions[] = {
+    {"--group", "a number", &RawOptions::group},
+    {"--name", "a resource name", &RawOptions::name},
+    {"--size", "a number", &RawOptions::size},
+    {"--png", "a size", &RawOptions::png},
+};
+
+bool ParseWithLibrary(int argc, const char* const* argv, RawOptions* raw, std::string* problem) {
+  CLI::App app{"", "tesvarov-extract"};
+  app.set_help_flag();
+  app.allow_extras();
+  app.add_flag("--clipboard", raw->clipboard);
+  app.add_flag("--list", raw->list);
+  app.add_flag("--all", raw->all);
+  app.add_flag("-h,--help", raw->help);
+  app.add_flag("--version", raw->version);
+  app.add_flag("--json", raw->json);
+  for (const ValueOption& option : kValueOptions) {
+    app.add_option(option.flag, raw->*option.values)->expected(1)->allow_extra_args(false);
+  }
+  app.add_option("operands", raw->operands);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const std::string said = error.what();
+    for (const ValueOption& option : kValueOptions) {
+      if (said.rfind(option.flag, 0) == 0) {
+        *problem = std::string(option.flag) + " needs " + option.needs;
+        return false;
+      }
+    }
+    *problem = said;
+    return false;
+  }
+  for (const std::string& extra : app.remaining()) {
+    if (extra == "--") continue;
+    *problem = "unknown option " + extra;
+    return false;
+  }
+  return true;
+}
+
+bool CheckNumber(const char* flag, const std::string& value, int64_t largest,
+                 std::optional<int32_t>* number, std::string* problem) {
+  *number = WholeNumberFromOne(value, largest);
+  if (!*number) {
+    *problem = std::string(flag) + " needs a whole number from 1" +
+               (largest < INT32_MAX ? " to " + std::to_string(largest) : std::string()) +
+               ", not '" + value + "'";
+    return false;
+  }
   return true;
 }
 
@@ -23,101 +89,134 @@ bool ParseGroupNumber(const char* text, int32_t* number) {
 
 const char kUsage[] =
     "usage:\n"
-    "  tesvarov-extract SOURCE TARGET [--group N]       write icon group N (default 1) to TARGET;\n"
-    "                                                   TARGET's kind picks .ico or .bmp\n"
-    "  tesvarov-extract SOURCE --clipboard [--group N]  put the first image of group N on the "
-    "clipboard\n"
-    "  tesvarov-extract --list SOURCE                   one line per icon group\n"
-    "  tesvarov-extract --all SOURCE DIR                every group to DIR/STEM-G.ico\n"
+    "  tesvarov-extract SOURCE TARGET [--group N | --name NAME] [--size S]\n"
+    "                      write one icon group to TARGET, whose name picks .ico, .bmp\n"
+    "                      (the first image) or .png (the image for size S, else the largest)\n"
+    "  tesvarov-extract SOURCE --clipboard [--group N | --name NAME]\n"
+    "                      put the first image of the group on the clipboard\n"
+    "  tesvarov-extract --list [--json] SOURCE\n"
+    "                      each icon group with its images\n"
+    "  tesvarov-extract --all [--png SIZE] SOURCE... DIR\n"
+    "                      every group of every SOURCE (a file or a folder, walked\n"
+    "                      recursively) to DIR, as .ico or as PNGs of SIZE\n"
     "  tesvarov-extract --help | --version\n"
-    "SOURCE is an .ico file or a module (.exe, .dll, .icl), told apart by the last three\n"
-    "letters of its name.\n";
+    "N counts icon groups from 1 in the order Windows enumerates them. NAME is a\n"
+    "resource name as wrestool takes it: 101 or #101 an identifier, TEXT a name.\n"
+    "SOURCE is an .ico file or a module (MZ with PE or NE behind it), told by its\n"
+    "content, whatever its name.\n";
+
+std::optional<platform::ResourceName> ParseResourceName(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  if (text[0] == '+') return platform::ResourceName::FromText(text.substr(1));
+  const bool forcedNumber = text[0] == '-' || text[0] == '#';
+  const std::string digits = forcedNumber ? text.substr(1) : text;
+  const std::optional<int32_t> id = WholeNumberFromOne(digits, 0xFFFF);
+  if (id) return platform::ResourceName::FromId(static_cast<uint16_t>(*id));
+  if (forcedNumber) return std::nullopt;
+  return platform::ResourceName::FromText(text);
+}
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine* command,
                       std::string* problem) {
   *command = CommandLine{};
-  std::vector<std::string> operands;
-  bool clipboard = false, list = false, all = false, help = false, version = false;
-  bool groupGiven = false, optionsEnded = false;
+  RawOptions raw;
+  if (!ParseWithLibrary(argc, argv, &raw, problem)) return false;
 
-  for (int i = 1; i < argc; ++i) {
-    const char* argument = argv[i];
-    if (optionsEnded || argument[0] != '-' || std::strcmp(argument, "-") == 0) {
-      operands.emplace_back(argument);
-    } else if (std::strcmp(argument, "--") == 0) {
-      optionsEnded = true;
-    } else if (std::strcmp(argument, "--clipboard") == 0) {
-      clipboard = true;
-    } else if (std::strcmp(argument, "--list") == 0) {
-      list = true;
-    } else if (std::strcmp(argument, "--all") == 0) {
-      all = true;
-    } else if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
-      help = true;
-    } else if (std::strcmp(argument, "--version") == 0) {
-      version = true;
-    } else if (std::strcmp(argument, "--group") == 0 ||
-               std::strncmp(argument, "--group=", 8) == 0) {
-      const char* value = nullptr;
-      if (argument[7] == '=') {
-        value = argument + 8;
-      } else if (i + 1 < argc) {
-        value = argv[++i];
-      } else {
-        *problem = "--group needs a number";
-        return false;
-      }
-      if (!ParseGroupNumber(value, &command->groupNumber)) {
-        *problem = std::string("--group needs a whole number from 1, not '") + value + "'";
-        return false;
-      }
-      groupGiven = true;
-    } else {
-      *problem = std::string("unknown option ") + argument;
-      return false;
-    }
-  }
-
-  const int actions = int{clipboard} + int{list} + int{all} + int{help} + int{version};
+  const int actions = int{raw.clipboard} + int{raw.list} + int{raw.all} + int{raw.help} +
+                      int{raw.version};
   if (actions > 1) {
     *problem = "--clipboard, --list, --all, --help and --version go alone";
     return false;
   }
-  if (help || version) {
-    if (!operands.empty() || groupGiven) {
-      *problem = help ? "--help takes no arguments" : "--version takes no arguments";
+  const bool anyValue = !raw.group.empty() || !raw.name.empty() || !raw.size.empty() ||
+                        !raw.png.empty() || raw.json;
+  if (raw.help || raw.version) {
+    if (!raw.operands.empty() || anyValue) {
+      *problem = raw.help ? "--help takes no arguments" : "--version takes no arguments";
       return false;
     }
-    command->action = help ? Action::kHelp : Action::kVersion;
+    command->action = raw.help ? Action::kHelp : Action::kVersion;
     return true;
   }
-  if ((list || all) && groupGiven) {
-    *problem = list ? "--list takes no --group" : "--all takes no --group";
-    return false;
-  }
 
-  size_t wanted = 2;
-  if (clipboard) {
+  if (raw.clipboard) {
     command->action = Action::kCopyToClipboard;
-    wanted = 1;
-  } else if (list) {
+  } else if (raw.list) {
     command->action = Action::kList;
-    wanted = 1;
-  } else if (all) {
+  } else if (raw.all) {
     command->action = Action::kExtractAll;
   } else {
     command->action = Action::kExtract;
   }
-  if (operands.size() != wanted) {
-    *problem = operands.size() < wanted ? "too few arguments" : "too many arguments";
+  const bool picksGroup = command->action == Action::kExtract ||
+                          command->action == Action::kCopyToClipboard;
+  if (!picksGroup && (!raw.group.empty() || !raw.name.empty())) {
+    *problem = std::string(raw.list ? "--list" : "--all") + " takes no " +
+               (raw.group.empty() ? "--name" : "--group");
     return false;
   }
-  command->source = operands[0];
-  if (wanted == 2) command->target = operands[1];
-  if (command->source.empty() || (wanted == 2 && command->target.empty())) {
-    *problem = "empty file name";
+  if (!raw.group.empty() && !raw.name.empty()) {
+    *problem = "--group and --name go alone";
     return false;
   }
+  if (raw.json && command->action != Action::kList) {
+    *problem = "--json goes with --list";
+    return false;
+  }
+  if (!raw.png.empty() && command->action != Action::kExtractAll) {
+    *problem = "--png goes with --all";
+    return false;
+  }
+  if (!raw.size.empty() && command->action != Action::kExtract) {
+    *problem = "--size goes with a .png TARGET";
+    return false;
+  }
+  std::optional<int32_t> number;
+  if (!raw.group.empty()) {
+    if (!CheckNumber("--group", raw.group.back(), INT32_MAX, &number, problem)) return false;
+    command->group.number = *number;
+  }
+  if (!raw.name.empty()) {
+    command->group.name = ParseResourceName(raw.name.back());
+    if (!command->group.name) {
+      *problem = "--name needs a text or an identifier from 1 to 65535, not '" +
+                 raw.name.back() + "'";
+      return false;
+    }
+  }
+  // Sizes beyond the largest image an icon can hold would only scale nothing.
+  constexpr int64_t kLargestSize = 65535;
+  if (!raw.size.empty() && !CheckNumber("--size", raw.size.back(), kLargestSize, &command->size,
+                                        problem)) {
+    return false;
+  }
+  if (!raw.png.empty() && !CheckNumber("--png", raw.png.back(), kLargestSize, &command->pngSize,
+                                       problem)) {
+    return false;
+  }
+  command->json = raw.json;
+
+  const size_t given = raw.operands.size();
+  const size_t wanted = command->action == Action::kExtract ? 2 : 1;
+  if (command->action == Action::kExtractAll ? given < 2 : given < wanted) {
+    *problem = "too few arguments";
+    return false;
+  }
+  if (command->action != Action::kExtractAll && given > wanted) {
+    *problem = "too many arguments";
+    return false;
+  }
+  for (const std::string& operand : raw.operands) {
+    if (operand.empty()) {
+      *problem = "empty file name";
+      return false;
+    }
+  }
+  if (command->action == Action::kExtract || command->action == Action::kExtractAll) {
+    command->target = raw.operands.back();
+    raw.operands.pop_back();
+  }
+  command->sources = std::move(raw.operands);
   return true;
 }
 

@@ -2,22 +2,41 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/resource_name.h"
 
 namespace tesvarov::cli {
 
 enum class Action { kExtract, kCopyToClipboard, kList, kExtractAll, kHelp, kVersion };
 
+// Which icon group of a source: the N-th in the loader's order, or the one
+// of a resource name.
+struct GroupChoice {
+  int32_t number = 1;
+  std::optional<platform::ResourceName> name;
+};
+
 struct CommandLine {
   Action action = Action::kHelp;
-  std::string source;
-  std::string target;  // the file for kExtract, the folder for kExtractAll
-  int32_t groupNumber = 1;
+  std::vector<std::string> sources;  // one, except for kExtractAll
+  std::string target;                // the file for kExtract, the folder for kExtractAll
+  GroupChoice group;
+  bool json = false;             // kList as one JSON document
+  std::optional<int32_t> size;   // the image for this size, for a .png TARGET
+  std::optional<int32_t> pngSize;  // kExtractAll writes PNGs of this size
 };
 
 // False with a one-line `problem` when the arguments are not a valid use.
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine* command,
                       std::string* problem);
+
+// A resource name as wrestool's --name takes it: "101" or "#101" is the
+// identifier 101, "+TEXT" always a text, "-101" always an identifier,
+// anything else a text. Empty when an identifier is outside 1..65535.
+std::optional<platform::ResourceName> ParseResourceName(const std::string& text);
 
 extern const char kUsage[];
 

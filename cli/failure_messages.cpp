@@ -19,14 +19,14 @@ std::string FailureMessage(const FailureContext& context) {
       return "no target given";
     case ExtractionFailure::kUnknownSourceKind:
       return source +
-             " is neither an icon file nor a module (its name must end in ico, exe, dll "
-             "or icl)";
+             " is neither an icon file nor a module: it starts with neither an icon file's "
+             "header nor MZ with PE or NE behind it";
     case ExtractionFailure::kCannotOpenSource:
       return "cannot open " + source + reason;
     case ExtractionFailure::kNotAnIconFile:
-      return source + " is neither an icon file nor a module: it is not an icon file";
+      return source + " starts as an icon file but cannot be read as one";
     case ExtractionFailure::kNotAModule:
-      return source + " is neither an icon file nor a module: it does not open as a module";
+      return source + " starts as a module but does not open as one";
     case ExtractionFailure::kNoIconGroups:
       return source + " has no icon groups";
     case ExtractionFailure::kNoSuchGroup:

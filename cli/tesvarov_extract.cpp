@@ -2,11 +2,17 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/batch_run.h"
+#include "cli/chosen_group.h"
 #include "cli/command_line.h"
 #include "cli/failure_messages.h"
-#include "iconengine/extraction.h"
-#include "iconengine/icon_group_listing.h"
+#include "cli/group_listing_output.h"
+#include "cli/interruption.h"
+#include "cli/png_output.h"
+#include "iconengine/bmp_file_writer.h"
+#include "iconengine/clipboard_export.h"
 #include "iconengine/ico_file_writer.h"
+#include "iconengine/icon_group_listing.h"
 #include "platform/platform.h"
 
 #ifndef TESVAROV_VERSION
@@ -30,129 +36,101 @@ int WrongUsage(const std::string& problem) {
   return kWrongUsage;
 }
 
-int Failed(const FailureContext& context) {
-  Complain(FailureMessage(context));
+int Failed(const std::string& message) {
+  Complain(message);
   return kFailed;
 }
 
-std::string DescribeImage(const iconengine::IconImage& image) {
-  std::string text = std::to_string(image.width) + "x" + std::to_string(image.height) + " " +
-                     std::to_string(image.bitsPerPixel) + "bpp";
-  if (image.isPng) text += " PNG";
-  return text;
+std::string CannotWrite(const std::string& target) {
+  return "cannot write " + target + ": " + platform::CurrentPlatform().LastErrorText();
 }
 
-int Extract(const CommandLine& command) {
-  const bool toClipboard = command.action == Action::kCopyToClipboard;
-  const char* target = toClipboard ? "" : command.target.c_str();
-  iconengine::ExtractionRequest request;
-  request.sourcePath = command.source.c_str();
-  request.destination =
-      toClipboard ? iconengine::Destination::kClipboard : iconengine::Destination::kTargetFile;
-  request.targetPath = target;
-  request.groupNumber = command.groupNumber;
-  request.kindRule = iconengine::KindRule::kByName;
-  iconengine::ExtractionReport report;
-  const int32_t groups = iconengine::Extract(request, &report);
-  const std::string where =
-      "group " + std::to_string(command.groupNumber) + " of " + std::to_string(groups);
-  if (report.targetWritten) {
-    const bool bitmap = platform::CurrentPlatform().LowerCaseKind(target) == "bmp";
-    std::printf("wrote %s: %s%s, %s\n", target, bitmap ? "the first image of " : "", where.c_str(),
-                Counted(report.imageCount, "image", "images").c_str());
-    return kDone;
+// The first image of the set as a bitmap, or why it cannot be one; `what`
+// is "written" or "put on the clipboard".
+bool CheckFirstImageForBitmap(const iconengine::IconImageSet& set, const ChosenGroup& chosen,
+                              const std::string& source, const char* what, std::string* problem) {
+  if (set.imageCount == 0) {
+    *problem =
+        chosen.group + " of " + source + " has no images";
+    return false;
   }
-  if (report.clipboardFilled) {
-    std::printf("copied the first image of %s to the clipboard, %s in the group\n", where.c_str(),
-                Counted(report.imageCount, "image", "images").c_str());
-    return kDone;
+  if (!iconengine::IsWritableAsBitmap(set.images[0])) {
+    *problem = "the first image of " + chosen.group +
+               " cannot be " + what +
+               " as BMP: it is PNG-compressed or holds fewer bytes than its header describes";
+    return false;
   }
-  return Failed({report.failure, command.source, target, command.groupNumber, report.groupsInSource,
-                 report.systemReason});
+  return true;
 }
 
-// The source's groups as the extraction would read them, the kind told by
-// the source's name; false with the failure in `context` when there are none.
-bool ListGroups(const std::string& source, iconengine::IconGroupListing* listing,
-                FailureContext* context) {
-  iconengine::ListingOptions options;
-  options.kindRule = iconengine::KindRule::kByName;
-  *listing = iconengine::ListIconGroups(source.c_str(), options);
-  context->source = source;
-  context->failure = listing->failure;
-  context->systemReason = listing->systemReason;
-  return listing->failure == iconengine::ExtractionFailure::kNone;
-}
-
-int List(const CommandLine& command) {
-  iconengine::IconGroupListing listing;
-  FailureContext context;
-  if (!ListGroups(command.source, &listing, &context)) return Failed(context);
-  for (size_t index = 0; index < listing.groups.size(); ++index) {
-    const iconengine::ListedGroup& group = listing.groups[index];
-    std::string line = std::to_string(index + 1) + " " + iconengine::GroupLabel(group) + ": ";
-    const iconengine::IconImageSet* set = group.set.get();
-    if (set == nullptr) {
-      line += "cannot be read";
-    } else {
-      line += Counted(set->imageCount, "image", "images");
-      for (uint32_t i = 0; i < set->imageCount; ++i) {
-        line += (i == 0 ? ": " : ", ") + DescribeImage(set->images[i]);
-      }
+int ExtractToFile(const CommandLine& command, const std::string& kind) {
+  const std::string& source = command.sources.front();
+  const std::string& target = command.target;
+  if (kind == "png" && !PngOutputAvailable()) {
+    return Failed("PNG output is not available in this build; write .ico or .bmp");
+  }
+  const ChosenGroup chosen = ReadChosenGroup(source, command.group);
+  if (!chosen.set) return Failed(chosen.failure);
+  const iconengine::IconImageSet& set = *chosen.set;
+  const std::string images = Counted(set.imageCount, "image", "images");
+  std::string problem;
+  // Interruptions wait until the target is whole or not there at all.
+  const InterruptionGuard interruptions;
+  if (kind == "ico") {
+    if (!iconengine::WriteIcoFile(set, target.c_str())) return Failed(CannotWrite(target));
+    std::printf("wrote %s: %s, %s\n", target.c_str(), chosen.label.c_str(), images.c_str());
+  } else if (kind == "bmp") {
+    if (!CheckFirstImageForBitmap(set, chosen, source, "written", &problem)) {
+      return Failed(problem);
     }
-    std::printf("%s\n", line.c_str());
+    if (!iconengine::WriteBmpFile(target.c_str(), set.images[0])) {
+      return Failed(CannotWrite(target));
+    }
+    std::printf("wrote %s: the first image of %s, %s\n", target.c_str(), chosen.label.c_str(),
+                images.c_str());
+  } else {
+    std::string written;
+    if (!WriteGroupAsPng(set, command.size, target, &written, &problem)) return Failed(problem);
+    std::printf("wrote %s: %s of %s\n", target.c_str(), written.c_str(), chosen.label.c_str());
   }
+  std::fflush(stdout);
   return kDone;
 }
 
-std::string StemOf(const std::string& path) {
-#ifdef _WIN32
-  const size_t slash = path.find_last_of("/\\:");
-#else
-  const size_t slash = path.find_last_of('/');
-#endif
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) name.resize(dot);
-  return name;
+int CopyToClipboard(const CommandLine& command) {
+  const std::string& source = command.sources.front();
+  const ChosenGroup chosen = ReadChosenGroup(source, command.group);
+  if (!chosen.set) return Failed(chosen.failure);
+  std::string problem;
+  if (!CheckFirstImageForBitmap(*chosen.set, chosen, source, "put on the clipboard", &problem)) {
+    return Failed(problem);
+  }
+  if (!iconengine::CopyImageToClipboard(chosen.set->images[0])) {
+    FailureContext context;
+    context.failure = iconengine::ExtractionFailure::kClipboardFailed;
+    context.systemReason = platform::CurrentPlatform().LastErrorText();
+    return Failed(FailureMessage(context));
+  }
+  std::printf("copied the first image of %s to the clipboard, %s in the group\n",
+              chosen.label.c_str(), Counted(chosen.set->imageCount, "image", "images").c_str());
+  return kDone;
 }
 
-int ExtractAll(const CommandLine& command) {
-  iconengine::IconGroupListing listing;
-  FailureContext context;
-  if (!ListGroups(command.source, &listing, &context)) return Failed(context);
-#ifdef _WIN32
-  const char separator = '\\';
-#else
-  const char separator = '/';
-#endif
-  std::string folder = command.target;
-  if (folder.back() != '/' && folder.back() != separator) folder += separator;
-  const std::string stem = StemOf(command.source);
-  const auto count = static_cast<int32_t>(listing.groups.size());
-  int status = kDone;
-  // Every group is tried: one that cannot be read does not keep the others
-  // back. A write that fails ends the run, since the folder that did not
-  // take this file will not take the next (missing, read-only or full).
-  for (int32_t index = 0; index < count; ++index) {
-    context.groupNumber = index + 1;
-    context.systemReason.clear();
-    context.target = folder + stem + "-" + std::to_string(index + 1) + ".ico";
-    const iconengine::IconImageSet* set = listing.groups[static_cast<size_t>(index)].set.get();
-    if (set == nullptr) {
-      context.failure = iconengine::ExtractionFailure::kCannotReadGroup;
-      status = Failed(context);
-      continue;
-    }
-    if (!iconengine::WriteIcoFile(*set, context.target.c_str())) {
-      context.failure = iconengine::ExtractionFailure::kWriteFailed;
-      context.systemReason = platform::CurrentPlatform().LastErrorText();
-      return Failed(context);
-    }
-    std::printf("wrote %s: group %d of %d, %s\n", context.target.c_str(), index + 1, count,
-                Counted(set->imageCount, "image", "images").c_str());
+int List(const CommandLine& command) {
+  const std::string& source = command.sources.front();
+  iconengine::ListingOptions options;
+  options.kindRule = iconengine::KindRule::kByContent;
+  const iconengine::IconGroupListing listing = iconengine::ListIconGroups(source.c_str(), options);
+  if (listing.failure != iconengine::ExtractionFailure::kNone) {
+    FailureContext context;
+    context.failure = listing.failure;
+    context.source = source;
+    context.systemReason = listing.systemReason;
+    return Failed(FailureMessage(context));
   }
-  return status;
+  const std::string text = command.json ? ListingAsJson(source, listing) : ListingAsText(listing);
+  std::fputs(text.c_str(), stdout);
+  return kDone;
 }
 
 int Run(int argc, const char* const* argv) {
@@ -168,17 +146,18 @@ int Run(int argc, const char* const* argv) {
       return kDone;
     case Action::kExtract: {
       const std::string kind = platform::CurrentPlatform().LowerCaseKind(command.target.c_str());
-      if (kind != "ico" && kind != "bmp") {
-        return WrongUsage("TARGET must end in ico or bmp: " + command.target);
+      if (kind != "ico" && kind != "bmp" && kind != "png") {
+        return WrongUsage("TARGET must end in ico, bmp or png: " + command.target);
       }
-      return Extract(command);
+      if (command.size && kind != "png") return WrongUsage("--size goes with a .png TARGET");
+      return ExtractToFile(command, kind);
     }
     case Action::kCopyToClipboard:
-      return Extract(command);
+      return CopyToClipboard(command);
     case Action::kList:
       return List(command);
     case Action::kExtractAll:
-      return ExtractAll(command);
+      return RunBatch(command);
   }
   return kFailed;
 }

@@ -1,0 +1,261 @@
+#include "cli/batch_run.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <system_error>
+#include <thread>
+
+#include "cli/batch_plan.h"
+#include "cli/failure_messages.h"
+#include "cli/interruption.h"
+#include "cli/png_output.h"
+#include "cli/progress_bar.h"
+#include "iconengine/ico_file_writer.h"
+#include "iconengine/icon_group_listing.h"
+#include "platform/platform.h"
+
+namespace tesvarov::cli {
+namespace fs = std::filesystem;
+namespace {
+
+using iconengine::ExtractionFailure;
+
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+
+struct Tally {
+  int64_t filesRead = 0;   // opened as an icon file or a module with icon groups
+  int64_t groupsWritten = 0;
+  int64_t notIconSources = 0;  // in folders: neither an icon file nor a module
+  int64_t withoutGroups = 0;   // in folders: modules without icon groups
+  int64_t failures = 0;
+};
+
+// What one file gave, put out in one piece so that its lines stay together.
+struct ItemResult {
+  std::string written;   // stdout lines
+  std::string problems;  // stderr lines
+  Tally tally;
+};
+
+class Batch {
+ public:
+  Batch(const BatchPlan& plan, std::optional<int32_t> pngSize)
+      : plan_(plan), pngSize_(pngSize), progress_(static_cast<int64_t>(plan.items.size())) {}
+
+  void Work() {
+    for (;;) {
+      if (stop_) return;
+      const size_t index = next_++;
+      if (index >= plan_.items.size()) return;
+      current_ = index;
+      ItemResult result = Process(plan_.items[index]);
+      Report(result);
+      ++done_;
+    }
+  }
+
+  void Stop() { stop_ = true; }
+  bool stopped() const { return stop_; }
+  bool Finished() const { return done_ >= plan_.items.size() || (stop_ && Idle()); }
+
+  void DrawProgress() {
+    const std::lock_guard<std::mutex> lock(outputLock_);
+    const size_t current = std::min(current_.load(), plan_.items.size() - 1);
+    progress_.Draw(static_cast<int64_t>(done_), plan_.items[current].shownName);
+  }
+
+  void ClearProgress() {
+    const std::lock_guard<std::mutex> lock(outputLock_);
+    progress_.Clear();
+  }
+
+  void Problem(const std::string& line) {
+    ItemResult result;
+    result.problems = "tesvarov-extract: " + line + "\n";
+    result.tally.failures = 1;
+    Report(result);
+  }
+
+  const Tally& tally() const { return tally_; }
+  void WorkerEnded() { --working_; }
+  void WorkerStarted() { ++working_; }
+
+ private:
+  bool Idle() const { return working_ == 0; }
+
+  ItemResult Process(const BatchItem& item) {
+    ItemResult result;
+    const std::string source = item.source.string();
+    iconengine::ListingOptions options;
+    options.kindRule = iconengine::KindRule::kByContent;
+    const iconengine::IconGroupListing listing = iconengine::ListIconGroups(source.c_str(), options);
+    if (listing.failure != ExtractionFailure::kNone) {
+      if (!item.namedDirectly && listing.failure == ExtractionFailure::kUnknownSourceKind) {
+        result.tally.notIconSources = 1;
+      } else if (!item.namedDirectly && listing.failure == ExtractionFailure::kNoIconGroups) {
+        result.tally.withoutGroups = 1;
+      } else {
+        FailureContext context;
+        context.failure = listing.failure;
+        context.source = item.shownName;
+        context.systemReason = listing.systemReason;
+        Fail(FailureMessage(context), &result);
+      }
+      return result;
+    }
+    result.tally.filesRead = 1;
+    const auto count = static_cast<int32_t>(listing.groups.size());
+    for (int32_t number = 1; number <= count && !stop_; ++number) {
+      const iconengine::IconImageSet* set = listing.groups[static_cast<size_t>(number - 1)].set.get();
+      if (set == nullptr) {
+        Fail("group " + std::to_string(number) + " of " + item.shownName + " cannot be read",
+             &result);
+        continue;
+      }
+      const std::string target = item.outputBase.string() + "-" + std::to_string(number) +
+                                 (pngSize_ ? ".png" : ".ico");
+      std::string problem;
+      if (!WriteGroup(*set, target, &problem)) {
+        Fail(problem, &result);
+        continue;
+      }
+      ++result.tally.groupsWritten;
+      result.written += "wrote " + target + ": group " + std::to_string(number) + " of " +
+                        std::to_string(count) + ", " +
+                        Counted(set->imageCount, "image", "images") + "\n";
+    }
+    return result;
+  }
+
+  bool WriteGroup(const iconengine::IconImageSet& set, const std::string& target,
+                  std::string* problem) {
+    std::error_code error;
+    if (!MakeFolderFor(fs::path(target), &error)) {
+      *problem = "cannot write " + target + ": " + error.message();
+      return false;
+    }
+    std::string written;
+    if (pngSize_) return WriteGroupAsPng(set, pngSize_, target, &written, problem);
+    if (iconengine::WriteIcoFile(set, target.c_str())) return true;
+    *problem = "cannot write " + target + ": " + platform::CurrentPlatform().LastErrorText();
+    return false;
+  }
+
+  // The folders below DIR are made as the first file goes into them.
+  bool MakeFolderFor(const fs::path& target, std::error_code* error) {
+    const fs::path folder = target.parent_path();
+    const std::lock_guard<std::mutex> lock(folderLock_);
+    if (madeFolders_.count(folder.string()) != 0) return true;
+    fs::create_directories(folder, *error);
+    if (*error) return false;
+    madeFolders_.insert(folder.string());
+    return true;
+  }
+
+  static void Fail(const std::string& line, ItemResult* result) {
+    result->problems += "tesvarov-extract: " + line + "\n";
+    ++result->tally.failures;
+  }
+
+  void Report(const ItemResult& result) {
+    const std::lock_guard<std::mutex> lock(outputLock_);
+    if (!result.written.empty() || !result.problems.empty()) progress_.Clear();
+    std::fputs(result.written.c_str(), stdout);
+    if (!result.problems.empty()) {
+      std::fflush(stdout);
+      std::fputs(result.problems.c_str(), stderr);
+    }
+    tally_.filesRead += result.tally.filesRead;
+    tally_.groupsWritten += result.tally.groupsWritten;
+    tally_.notIconSources += result.tally.notIconSources;
+    tally_.withoutGroups += result.tally.withoutGroups;
+    tally_.failures += result.tally.failures;
+  }
+
+  const BatchPlan& plan_;
+  const std::optional<int32_t> pngSize_;
+  std::atomic<size_t> next_{0};
+  std::atomic<size_t> done_{0};
+  std::atomic<size_t> current_{0};
+  std::atomic<int> working_{0};
+  std::atomic<bool> stop_{false};
+  std::mutex outputLock_;
+  ProgressBar progress_;
+  Tally tally_;
+  std::mutex folderLock_;
+  std::set<std::string> madeFolders_;
+};
+
+std::string Summary(const Tally& tally, int64_t linksSkipped, bool interrupted) {
+  std::string line = interrupted ? "interrupted: " : "";
+  line += "read " + Counted(tally.filesRead, "file", "files") + ", wrote " +
+          Counted(tally.groupsWritten, "icon group", "icon groups");
+  const int64_t skipped = tally.notIconSources + tally.withoutGroups + linksSkipped;
+  if (skipped > 0) {
+    std::string reasons;
+    const auto add = [&reasons](int64_t count, const std::string& reason) {
+      if (count == 0) return;
+      reasons += (reasons.empty() ? "" : ", ") + std::to_string(count) + " " + reason;
+    };
+    add(tally.notIconSources, "neither an icon file nor a module");
+    add(tally.withoutGroups, "without icon groups");
+    add(linksSkipped, "symbolic links, not followed");
+    line += "; skipped " + Counted(skipped, "file", "files") + " (" + reasons + ")";
+  }
+  if (tally.failures > 0) line += "; " + Counted(tally.failures, "failure", "failures") + " above";
+  return line;
+}
+
+}  // namespace
+
+int RunBatch(const CommandLine& command) {
+  std::error_code error;
+  const fs::path folder = command.target;
+  if (!fs::is_directory(folder, error)) {
+    if (!error) error = std::make_error_code(std::errc::not_a_directory);
+    if (!fs::exists(folder)) error = std::make_error_code(std::errc::no_such_file_or_directory);
+    std::fprintf(stderr, "tesvarov-extract: cannot write into %s: %s\n", command.target.c_str(),
+                 error.message().c_str());
+    return 1;
+  }
+  if (command.pngSize && !PngOutputAvailable()) {
+    std::fprintf(stderr, "tesvarov-extract: PNG output is not available in this build\n");
+    return 1;
+  }
+  const BatchPlan plan = PlanBatch(command.sources, folder);
+
+  // Blocked before the workers start, so that they inherit it and only this
+  // thread takes an interruption.
+  InterruptionGuard interruptions;
+  Batch batch(plan, command.pngSize);
+  for (const std::string& problem : plan.walkProblems) batch.Problem(problem);
+  const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+  const size_t workerCount = std::min<size_t>(cores, std::max<size_t>(plan.items.size(), 1));
+  std::vector<std::thread> workers;
+  workers.reserve(workerCount);
+  for (size_t i = 0; i < workerCount; ++i) {
+    batch.WorkerStarted();
+    workers.emplace_back([&batch] {
+      batch.Work();
+      batch.WorkerEnded();
+    });
+  }
+  while (!batch.Finished()) {
+    if (interruptions.Wait(kProgressInterval)) batch.Stop();
+    if (!batch.Finished() && !plan.items.empty()) batch.DrawProgress();
+  }
+  for (std::thread& worker : workers) worker.join();
+  batch.ClearProgress();
+
+  const Tally& tally = batch.tally();
+  std::fflush(stdout);
+  std::fprintf(stderr, "tesvarov-extract: %s\n",
+               Summary(tally, plan.linksSkipped, batch.stopped()).c_str());
+  std::fflush(stderr);
+  return tally.failures == 0 && !batch.stopped() ? 0 : 1;
+}
+
+}  // namespace tesvarov::cli

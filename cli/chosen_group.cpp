@@ -1,0 +1,113 @@
+#include "cli/chosen_group.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "cli/failure_messages.h"
+#include "iconengine/icon_source.h"
+#include "iconengine/module_icon_group_reader.h"
+#include "platform/resource_names.h"
+
+namespace tesvarov::cli {
+namespace {
+
+using iconengine::ExtractionFailure;
+
+std::string Failure(ExtractionFailure failure, const std::string& source, int32_t number,
+                    int32_t groups, const std::string& reason = {}) {
+  FailureContext context;
+  context.failure = failure;
+  context.source = source;
+  context.groupNumber = number;
+  context.groupsInSource = groups;
+  context.systemReason = reason;
+  return FailureMessage(context);
+}
+
+bool SameName(const platform::ResourceName& stored, const platform::ResourceName& wanted) {
+  if (stored.isInteger || wanted.isInteger) return stored == wanted;
+  return std::equal(stored.text.begin(), stored.text.end(), wanted.text.begin(), wanted.text.end(),
+                    [](char a, char b) {
+                      return std::tolower(static_cast<unsigned char>(a)) ==
+                             std::tolower(static_cast<unsigned char>(b));
+                    });
+}
+
+void ReadNamedGroup(platform::Module& module, const std::string& source,
+                    const std::vector<platform::ResourceName>& names,
+                    const platform::ResourceName& name, ChosenGroup* chosen) {
+  const auto groups = static_cast<int32_t>(names.size());
+  chosen->group = chosen->label = "group " + NameLabel(name);
+  // Its place in the order, where the name is found as stored; the module
+  // itself decides which group a name loads.
+  const auto found = std::find_if(names.begin(), names.end(), [&name](const auto& stored) {
+    return SameName(stored, name);
+  });
+  if (found != names.end()) {
+    chosen->label += " (" + std::to_string(found - names.begin() + 1) + " of " +
+                     std::to_string(groups) + ")";
+  }
+  std::span<const uint8_t> directory;
+  if (!module.LoadResourceBytes(platform::ResourceType::kGroupIcon, name, &directory)) {
+    chosen->failure = "no icon group is named " + NameLabel(name) + ", " + source + " has " +
+                      Counted(groups, "icon group", "icon groups");
+    return;
+  }
+  chosen->set = iconengine::ReadModuleIconGroup(module, source.c_str(), name);
+  if (!chosen->set) chosen->failure = chosen->label + " of " + source + " cannot be read";
+}
+
+}  // namespace
+
+std::string NameLabel(const platform::ResourceName& name) {
+  return name.isInteger ? "#" + std::to_string(name.id) : name.text;
+}
+
+ChosenGroup ReadChosenGroup(const std::string& source, const GroupChoice& choice) {
+  ChosenGroup chosen;
+  iconengine::IconSource opened =
+      iconengine::OpenIconSource(source.c_str(), iconengine::KindRule::kByContent);
+  if (opened.failure != ExtractionFailure::kNone) {
+    chosen.failure = Failure(opened.failure, source, choice.number, 0, opened.systemReason);
+    return chosen;
+  }
+  if (opened.kind == iconengine::SourceKind::kIconFile) {
+    if (choice.name) {
+      chosen.failure = source + " is an icon file: its one icon group has no name";
+    } else if (choice.number > 1) {
+      chosen.failure = Failure(ExtractionFailure::kNoSuchGroup, source, choice.number, 1);
+    } else {
+      chosen.group = "group 1";
+      chosen.label = "group 1 of 1";
+      chosen.set = std::move(opened.iconFile);
+    }
+    return chosen;
+  }
+
+  std::vector<platform::ResourceName> names;
+  if (!platform::ListResourceNames(*opened.module, platform::ResourceType::kGroupIcon, &names) ||
+      names.empty()) {
+    chosen.failure = Failure(ExtractionFailure::kNoIconGroups, source, choice.number, 0);
+    return chosen;
+  }
+  const auto groups = static_cast<int32_t>(names.size());
+  if (choice.name) {
+    ReadNamedGroup(*opened.module, source, names, *choice.name, &chosen);
+    return chosen;
+  }
+  if (choice.number > groups) {
+    chosen.failure = Failure(ExtractionFailure::kNoSuchGroup, source, choice.number, groups);
+    return chosen;
+  }
+  chosen.group = "group " + std::to_string(choice.number);
+  chosen.label = chosen.group + " of " + std::to_string(groups);
+  chosen.set = iconengine::ReadModuleIconGroup(*opened.module, source.c_str(),
+                                               names[static_cast<size_t>(choice.number - 1)]);
+  if (!chosen.set) {
+    chosen.failure = Failure(ExtractionFailure::kCannotReadGroup, source, choice.number, groups);
+  }
+  return chosen;
+}
+
+}  // namespace tesvarov::cli

@@ -1,0 +1,75 @@
+#include "cli/group_listing_output.h"
+
+#include <nlohmann/json.hpp>
+
+#include "cli/failure_messages.h"
+
+namespace tesvarov::cli {
+namespace {
+
+const char* FormatOf(const iconengine::IconImage& image) { return image.isPng ? "PNG" : "DIB"; }
+
+std::string DescribeImage(const iconengine::IconImage& image) {
+  return std::to_string(image.width) + "x" + std::to_string(image.height) + " " +
+         std::to_string(image.bitsPerPixel) + "bpp " + FormatOf(image) + " " +
+         Counted(image.byteCount, "byte", "bytes");
+}
+
+}  // namespace
+
+std::string ListingAsText(const iconengine::IconGroupListing& listing) {
+  std::string text;
+  for (size_t index = 0; index < listing.groups.size(); ++index) {
+    const iconengine::ListedGroup& group = listing.groups[index];
+    text += std::to_string(index + 1) + " " + iconengine::GroupLabel(group) + ": ";
+    const iconengine::IconImageSet* set = group.set.get();
+    if (set == nullptr) {
+      text += "cannot be read\n";
+      continue;
+    }
+    text += Counted(set->imageCount, "image", "images");
+    for (uint32_t i = 0; i < set->imageCount; ++i) {
+      text += (i == 0 ? ": " : ", ") + DescribeImage(set->images[i]);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+std::string ListingAsJson(const std::string& source, const iconengine::IconGroupListing& listing) {
+  nlohmann::ordered_json groups = nlohmann::ordered_json::array();
+  for (size_t index = 0; index < listing.groups.size(); ++index) {
+    const iconengine::ListedGroup& listed = listing.groups[index];
+    nlohmann::ordered_json group;
+    group["number"] = index + 1;
+    if (listed.fromIconFile) {
+      group["name"] = nullptr;
+    } else {
+      group["name"] = iconengine::GroupLabel(listed);
+      if (listed.name.isInteger) group["id"] = listed.name.id;
+    }
+    group["readable"] = listed.set != nullptr;
+    nlohmann::ordered_json images = nlohmann::ordered_json::array();
+    if (listed.set) {
+      for (uint32_t i = 0; i < listed.set->imageCount; ++i) {
+        const iconengine::IconImage& image = listed.set->images[i];
+        images.push_back({{"width", image.width},
+                          {"height", image.height},
+                          {"bitsPerPixel", image.bitsPerPixel},
+                          {"format", FormatOf(image)},
+                          {"bytes", image.byteCount}});
+      }
+    }
+    group["images"] = std::move(images);
+    groups.push_back(std::move(group));
+  }
+  nlohmann::ordered_json document;
+  document["source"] = source;
+  document["kind"] = listing.kind == iconengine::SourceKind::kIconFile ? "icon file" : "module";
+  document["groups"] = std::move(groups);
+  // Names and paths that are not UTF-8 are shown with replacement characters
+  // rather than refused.
+  return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace tesvarov::cli

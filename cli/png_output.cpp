@@ -1,0 +1,54 @@
+// PNG output through the imaging library (libspng).
+#include "cli/png_output.h"
+
+#include "imaging/imaging.h"
+#include "platform/platform.h"
+
+namespace tesvarov::cli {
+namespace {
+
+// Wider than any image the renderer takes: asks for the largest image.
+constexpr uint32_t kLargest = imaging::kMaxImageSide + 1;
+
+}  // namespace
+
+bool PngOutputAvailable() { return true; }
+
+bool WriteGroupAsPng(const iconengine::IconImageSet& set, std::optional<int32_t> size,
+                     const std::string& target, std::string* written, std::string* problem) {
+  const uint32_t wanted = size ? static_cast<uint32_t>(*size) : kLargest;
+  const std::vector<uint32_t> order = imaging::ImagesInPreferenceOrder(set, wanted);
+  if (order.empty()) {
+    *problem = "the group has no image to write as PNG";
+    return false;
+  }
+  // The best image that can be drawn; the next best when it cannot.
+  imaging::RenderedImage rendered;
+  const iconengine::IconImage* chosen = nullptr;
+  for (const uint32_t index : order) {
+    chosen = &set.images[index];
+    rendered = imaging::RenderImage(*chosen);
+    if (rendered.failure == imaging::RenderFailure::kNone) break;
+  }
+  if (rendered.failure != imaging::RenderFailure::kNone) {
+    *problem = std::string("no image of the group can be drawn: ") +
+               imaging::RenderFailureText(rendered.failure);
+    return false;
+  }
+  const uint32_t drawnWidth = rendered.image.width, drawnHeight = rendered.image.height;
+  const imaging::RgbaImage image =
+      size ? imaging::ScaleToFit(rendered.image, static_cast<uint32_t>(*size))
+           : std::move(rendered.image);
+  if (!imaging::WritePng(target.c_str(), image)) {
+    *problem = "cannot write " + target + ": " + platform::CurrentPlatform().LastErrorText();
+    return false;
+  }
+  *written = "the " + std::to_string(chosen->width) + "x" + std::to_string(chosen->height) + " " +
+             std::to_string(chosen->bitsPerPixel) + "bpp image";
+  if (image.width != drawnWidth || image.height != drawnHeight) {
+    *written += ", scaled to " + std::to_string(image.width) + "x" + std::to_string(image.height);
+  }
+  return true;
+}
+
+}  // namespace tesvarov::cli

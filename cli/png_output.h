@@ -1,0 +1,22 @@
+// An icon group's image for a size, written as a PNG file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "iconengine/icon_image_set.h"
+
+namespace tesvarov::cli {
+
+// Whether this build can write PNG files at all.
+bool PngOutputAvailable();
+
+// Writes the group's image for `size` (the smallest at least that large,
+// scaled down to fit; the largest when no size is given) to `target`, whole
+// or not at all: true with `written` saying which image ("the 48x48 32bpp
+// image, scaled to 32x32"), else false with a one-line `problem`.
+bool WriteGroupAsPng(const iconengine::IconImageSet& set, std::optional<int32_t> size,
+                     const std::string& target, std::string* written, std::string* problem);
+
+}  // namespace tesvarov::cli
