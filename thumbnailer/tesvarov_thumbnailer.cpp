@@ -1,0 +1,186 @@
+// tesvarov-thumbnailer -s SIZE INPUT OUTPUT: the freedesktop thumbnailer for
+// Windows programs, libraries and icon files.
+//
+// The parent opens the input and the output, then a worker process does
+// everything that touches the input's bytes under resource limits and a
+// seccomp filter. The parent only waits: when the worker fails or is ended
+// by its confinement, the parent removes the output, so a caller finds a
+// thumbnail exactly when the exit status is 0.
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "imaging/rgba_image.h"
+#include "platform/posix/unique_fd.h"
+#include "thumbnailer/confinement.h"
+#include "thumbnailer/preopened_input.h"
+#include "thumbnailer/thumbnail.h"
+
+namespace {
+
+using tesvarov::platform::posix::UniqueFd;
+
+constexpr int kFailed = 1;
+constexpr int kWrongUsage = 2;
+
+// Test hook, documented in the README: names one call the confinement
+// forbids (open, exec or socket), which the worker then makes right after
+// confining itself, so a test can watch the filter end it.
+constexpr const char* kForbiddenCallVariable = "TESVAROV_THUMBNAILER_FORBIDDEN_CALL";
+
+struct Request {
+  uint32_t size = 0;
+  std::string input;
+  std::string output;
+};
+
+// Messages go straight to stderr: the worker may not do more than write.
+void Say(const std::string& text) {
+  const std::string line = "tesvarov-thumbnailer: " + text + "\n";
+  size_t written = 0;
+  while (written < line.size()) {
+    const ssize_t done = write(STDERR_FILENO, line.data() + written, line.size() - written);
+    if (done <= 0 && errno != EINTR) return;
+    if (done > 0) written += static_cast<size_t>(done);
+  }
+}
+
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+  size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t done = write(fd, bytes.data() + written, bytes.size() - written);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    written += static_cast<size_t>(done);
+  }
+  return true;
+}
+
+void MakeForbiddenCall(std::string_view call) {
+  if (call == "open") {
+    UniqueFd other(open("/etc/hostname", O_RDONLY | O_CLOEXEC));
+  } else if (call == "exec") {
+    char program[] = "/bin/true";
+    char* const arguments[] = {program, nullptr};
+    execv(program, arguments);
+  } else if (call == "socket") {
+    UniqueFd socketFd(socket(AF_INET, SOCK_STREAM, 0));
+  }
+}
+
+int RunWorker(const Request& request, int inputFd, uint64_t inputSize, int outputFd) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  const char* forbiddenCall = std::getenv(kForbiddenCallVariable);
+  if (!tesvarov::thumbnailer::LimitResources()) {
+    Say("cannot limit its own resources: " + std::string(std::strerror(errno)));
+    return kFailed;
+  }
+  tesvarov::thumbnailer::PreopenedInputPlatform input(request.input, inputFd, inputSize);
+  if (!tesvarov::thumbnailer::Confine(inputFd, outputFd)) {
+    Say("cannot confine itself (seccomp)");
+    return kFailed;
+  }
+  if (forbiddenCall != nullptr) MakeForbiddenCall(forbiddenCall);
+  const tesvarov::thumbnailer::Thumbnail thumbnail =
+      tesvarov::thumbnailer::MakeThumbnail(request.input.c_str(), request.size);
+  if (thumbnail.png.empty()) {
+    Say(request.input + ": " + thumbnail.problem);
+    return kFailed;
+  }
+  if (!WriteAll(outputFd, thumbnail.png)) {
+    Say(request.output + ": cannot be written: " + std::strerror(errno));
+    return kFailed;
+  }
+  return 0;
+}
+
+std::string HowItEnded(int status) {
+  if (!WIFSIGNALED(status)) return "";
+  switch (WTERMSIG(status)) {
+    case SIGSYS:
+      return "stopped: it made a system call its confinement forbids";
+    case SIGXCPU:
+      return "stopped: it used up its CPU time";
+    case SIGKILL:
+      return "stopped: killed";
+    default:
+      return "stopped by signal " + std::to_string(WTERMSIG(status));
+  }
+}
+
+int Run(const Request& request) {
+  const UniqueFd input(open(request.input.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!input) {
+    Say(request.input + ": cannot be opened: " + std::strerror(errno));
+    return kFailed;
+  }
+  struct stat inputStatus {};
+  if (fstat(input.get(), &inputStatus) != 0 || !S_ISREG(inputStatus.st_mode)) {
+    Say(request.input + ": is not a regular file");
+    return kFailed;
+  }
+  const UniqueFd output(
+      open(request.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644));
+  if (!output) {
+    Say(request.output + ": cannot be created: " + std::strerror(errno));
+    return kFailed;
+  }
+  const pid_t worker = fork();
+  if (worker < 0) {
+    Say(std::string("cannot start its worker: ") + std::strerror(errno));
+    unlink(request.output.c_str());
+    return kFailed;
+  }
+  if (worker == 0) {
+    _exit(
+        RunWorker(request, input.get(), static_cast<uint64_t>(inputStatus.st_size), output.get()));
+  }
+  int status = 0;
+  while (waitpid(worker, &status, 0) < 0) {
+    if (errno != EINTR) {
+      status = -1;
+      break;
+    }
+  }
+  if (status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;
+  unlink(request.output.c_str());
+  const std::string ending = HowItEnded(status);
+  if (!ending.empty()) Say(request.input + ": " + ending);
+  return kFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "Writes the icon of a Windows program, library or icon file as a PNG thumbnail of at most "
+      "SIZE x SIZE pixels. Exit status 0 when OUTPUT was written, 1 when the file has no "
+      "icon or cannot be read (OUTPUT is then not there), 2 for wrong usage.",
+      "tesvarov-thumbnailer"};
+  Request request;
+  app.add_option("-s,--size", request.size, "Largest width and height in pixels")
+      ->required()
+      ->check(CLI::Range(1U, tesvarov::imaging::kMaxImageSide));
+  app.add_option("INPUT", request.input, "An .exe, .dll, .ico or any other Windows module")
+      ->required();
+  app.add_option("OUTPUT", request.output, "The PNG file to write")->required();
+  app.set_version_flag("--version", TESVAROV_VERSION);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error) == 0 ? 0 : kWrongUsage;
+  }
+  return Run(request);
+}
