@@ -118,7 +118,8 @@ class Batch {
       const std::string target = item.outputBase.string() + "-" + std::to_string(number) +
                                  (pngSize_ ? ".png" : ".ico");
       std::string problem;
-      if (!WriteGroup(*set, target, &problem)) {
+      const std::string group = "group " + std::to_string(number) + " of " + item.shownName;
+      if (!WriteGroup(*set, group, target, &problem)) {
         Fail(problem, &result);
         continue;
       }
@@ -130,15 +131,15 @@ class Batch {
     return result;
   }
 
-  bool WriteGroup(const iconengine::IconImageSet& set, const std::string& target,
-                  std::string* problem) {
+  bool WriteGroup(const iconengine::IconImageSet& set, const std::string& group,
+                  const std::string& target, std::string* problem) {
     std::error_code error;
     if (!MakeFolderFor(fs::path(target), &error)) {
       *problem = "cannot write " + target + ": " + error.message();
       return false;
     }
     std::string written;
-    if (pngSize_) return WriteGroupAsPng(set, pngSize_, target, &written, problem);
+    if (pngSize_) return WriteGroupAsPng(set, pngSize_, group, target, &written, problem);
     if (iconengine::WriteIcoFile(set, target.c_str())) return true;
     *problem = "cannot write " + target + ": " + platform::CurrentPlatform().LastErrorText();
     return false;
@@ -244,8 +245,8 @@ int RunBatch(const CommandLine& command) {
     });
   }
   while (!batch.Finished()) {
+    if (!plan.items.empty()) batch.DrawProgress();
     if (interruptions.Wait(kProgressInterval)) batch.Stop();
-    if (!batch.Finished() && !plan.items.empty()) batch.DrawProgress();
   }
   for (std::thread& worker : workers) worker.join();
   batch.ClearProgress();

@@ -15,11 +15,12 @@ constexpr uint32_t kLargest = imaging::kMaxImageSide + 1;
 bool PngOutputAvailable() { return true; }
 
 bool WriteGroupAsPng(const iconengine::IconImageSet& set, std::optional<int32_t> size,
-                     const std::string& target, std::string* written, std::string* problem) {
+                     const std::string& group, const std::string& target, std::string* written,
+                     std::string* problem) {
   const uint32_t wanted = size ? static_cast<uint32_t>(*size) : kLargest;
   const std::vector<uint32_t> order = imaging::ImagesInPreferenceOrder(set, wanted);
   if (order.empty()) {
-    *problem = "the group has no image to write as PNG";
+    *problem = group + " has no image to write as PNG";
     return false;
   }
   // The best image that can be drawn; the next best when it cannot.
@@ -31,8 +32,8 @@ bool WriteGroupAsPng(const iconengine::IconImageSet& set, std::optional<int32_t>
     if (rendered.failure == imaging::RenderFailure::kNone) break;
   }
   if (rendered.failure != imaging::RenderFailure::kNone) {
-    *problem = std::string("no image of the group can be drawn: ") +
-               imaging::RenderFailureText(rendered.failure);
+    *problem = "no image of " + group +
+               " can be drawn: " + imaging::RenderFailureText(rendered.failure);
     return false;
   }
   const uint32_t drawnWidth = rendered.image.width, drawnHeight = rendered.image.height;
@@ -43,10 +44,10 @@ bool WriteGroupAsPng(const iconengine::IconImageSet& set, std::optional<int32_t>
     *problem = "cannot write " + target + ": " + platform::CurrentPlatform().LastErrorText();
     return false;
   }
-  *written = "the " + std::to_string(chosen->width) + "x" + std::to_string(chosen->height) + " " +
+  *written = "its " + std::to_string(chosen->width) + "x" + std::to_string(chosen->height) + " " +
              std::to_string(chosen->bitsPerPixel) + "bpp image";
   if (image.width != drawnWidth || image.height != drawnHeight) {
-    *written += ", scaled to " + std::to_string(image.width) + "x" + std::to_string(image.height);
+    *written += " scaled to " + std::to_string(image.width) + "x" + std::to_string(image.height);
   }
   return true;
 }

@@ -14,9 +14,11 @@ bool PngOutputAvailable();
 
 // Writes the group's image for `size` (the smallest at least that large,
 // scaled down to fit; the largest when no size is given) to `target`, whole
-// or not at all: true with `written` saying which image ("the 48x48 32bpp
-// image, scaled to 32x32"), else false with a one-line `problem`.
+// or not at all: true with `written` saying which image ("its 48x48 32bpp
+// image scaled to 32x32"), else false with a one-line `problem` that names
+// the group as `group` does ("group 2 of app.exe").
 bool WriteGroupAsPng(const iconengine::IconImageSet& set, std::optional<int32_t> size,
-                     const std::string& target, std::string* written, std::string* problem);
+                     const std::string& group, const std::string& target, std::string* written,
+                     std::string* problem);
 
 }  // namespace tesvarov::cli

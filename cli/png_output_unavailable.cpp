@@ -6,7 +6,7 @@ namespace tesvarov::cli {
 bool PngOutputAvailable() { return false; }
 
 bool WriteGroupAsPng(const iconengine::IconImageSet&, std::optional<int32_t>, const std::string&,
-                     std::string*, std::string* problem) {
+                     const std::string&, std::string*, std::string* problem) {
   *problem = "PNG output is not available in this build";
   return false;
 }

@@ -90,8 +90,11 @@ int ExtractToFile(const CommandLine& command, const std::string& kind) {
                 images.c_str());
   } else {
     std::string written;
-    if (!WriteGroupAsPng(set, command.size, target, &written, &problem)) return Failed(problem);
-    std::printf("wrote %s: %s of %s\n", target.c_str(), written.c_str(), chosen.label.c_str());
+    if (!WriteGroupAsPng(set, command.size, chosen.group + " of " + source, target, &written,
+                         &problem)) {
+      return Failed(problem);
+    }
+    std::printf("wrote %s: %s, %s\n", target.c_str(), chosen.label.c_str(), written.c_str());
   }
   std::fflush(stdout);
   return kDone;

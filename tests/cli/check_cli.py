@@ -11,13 +11,18 @@ removed, and checks the exit status, stdout, stderr and the files left in S.
 Exit 1 must come with exactly one line on stderr and nothing on stdout;
 exit 2 with the problem and the usage text on stderr.
 """
+import json
 import os
+import pty
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
+
+from PIL import Image
 
 USAGE = r"usage:\n  tesvarov-extract SOURCE TARGET"
 # The system's words for a missing file or folder, on Linux and under Wine.
@@ -26,8 +31,8 @@ MISSING = r"(?:No such file or directory|File not found|Path not found)"
 # (in the order of --list: ALPHA 48, ZETA 32, #4 16).
 WIDTHS = {"all groups": {"three-groups-x64-1.ico": 48, "three-groups-x64-2.ico": 32,
                          "three-groups-x64-3.ico": 16}}
-# Wine fills the clipboard without a display.
-NOT_UNDER_WINE = {"clipboard without display"}
+# Wine fills the clipboard without a display; symbolic links are Linux's.
+NOT_UNDER_WINE = {"clipboard without display", "all of a folder"}
 
 # label, arguments (F: fixture folder, S: scratch folder), exit status,
 # stdout pattern (the whole of it), stderr pattern (what follows
@@ -43,18 +48,62 @@ CASES = [
      r"wrote S/out\.bmp: the first image of group 1 of 1, 1 image\n", "", ["out.bmp"]),
     ("NE library to bmp", ["F/module/library.icl", "S/bird.bmp"], 0,
      r"wrote S/bird\.bmp: the first image of group 1 of 3, 2 images\n", "", ["bird.bmp"]),
+    # Sources are told by their content, whatever their names.
+    ("module by content", ["S/icons.mun", "S/t.ico", "--group", "2"], 0,
+     r"wrote S/t\.ico: group 2 of 3, 1 image\n", "", ["t.ico"]),
+    ("icon file without extension", ["--list", "S/picture"], 0,
+     r"1 -: 3 images: 48x48 32bpp DIB 9640 bytes, 32x32 32bpp DIB 4264 bytes, "
+     r"16x16 32bpp DIB 1128 bytes\n", "", []),
+    # Groups by resource name, as wrestool's --name.
+    ("name as text", ["F/module/three-groups-x64.dll", "S/t.ico", "--name", "zeta"], 0,
+     r"wrote S/t\.ico: group zeta \(2 of 3\), 1 image\n", "", ["t.ico"]),
+    ("name as number", ["F/module/three-groups-x86.dll", "S/t.ico", "--name", "4"], 0,
+     r"wrote S/t\.ico: group #4 \(3 of 3\), 1 image\n", "", ["t.ico"]),
+    ("name with hash", ["F/module/three-groups-x64.dll", "S/t.ico", "--name=#4"], 0,
+     r"wrote S/t\.ico: group #4 \(3 of 3\), 1 image\n", "", ["t.ico"]),
+    ("name to bmp", ["F/module/library.icl", "S/t.bmp", "--name", "BIRD"], 0,
+     r"wrote S/t\.bmp: the first image of group BIRD \(1 of 3\), 2 images\n", "", ["t.bmp"]),
     ("list module", ["--list", "F/module/three-groups-x64.dll"], 0,
-     r"1 ALPHA: 1 image: 48x48 32bpp\n2 ZETA: 1 image: 32x32 4bpp\n3 #4: 1 image: 16x16 8bpp\n",
-     "", []),
+     r"1 ALPHA: 1 image: 48x48 32bpp DIB 9640 bytes\n2 ZETA: 1 image: 32x32 4bpp DIB 744 bytes\n"
+     r"3 #4: 1 image: 16x16 8bpp DIB 1384 bytes\n", "", []),
     ("list icon file", ["--list", "F/ico/modern-im.ico"], 0,
-     r"1 -: 3 images: 256x256 32bpp PNG, 48x48 32bpp, 16x16 32bpp\n", "", []),
+     r"1 -: 3 images: 256x256 32bpp PNG \d+ bytes, 48x48 32bpp DIB 9640 bytes, "
+     r"16x16 32bpp DIB 1128 bytes\n", "", []),
     ("list empty and unreadable groups", ["--list", "F/module/missing-icon-x64.dll"], 0,
      r"1 #1: cannot be read\n", "", []),
+    ("list as JSON", ["--list", "--json", "F/module/three-groups-x64.dll"], 0, r"\{[\s\S]*\}\n",
+     "", []),
+    ("list icon file as JSON", ["--json", "--list", "F/ico/modern-im.ico"], 0, r"\{[\s\S]*\}\n",
+     "", []),
+    ("png of a size", ["F/ico/modern-im.ico", "S/out.png", "--size", "32"], 0,
+     r"wrote S/out\.png: group 1 of 1, its 48x48 32bpp image scaled to 32x32\n", "", ["out.png"]),
+    ("png of the largest", ["F/module/three-groups-x64.dll", "S/out.png", "--name", "ALPHA"], 0,
+     r"wrote S/out\.png: group ALPHA \(1 of 3\), its 48x48 32bpp image\n", "", ["out.png"]),
+    ("png not on Windows", ["F/ico/modern-im.ico", "S/out.png"], 1, "",
+     r"PNG output is not available in this build; write \.ico or \.bmp", []),
     ("all groups", ["--all", "F/module/three-groups-x64.dll", "S"], 0,
-     "".join(rf"wrote S/three-groups-x64-{g}\.ico: group {g} of 3, 1 image\n" for g in (1, 2, 3)), "",
+     "".join(rf"wrote S/three-groups-x64-{g}\.ico: group {g} of 3, 1 image\n" for g in (1, 2, 3)),
+     r"read 1 file, wrote 3 icon groups\n$",
      ["three-groups-x64-1.ico", "three-groups-x64-2.ico", "three-groups-x64-3.ico"]),
     ("all of an icon file", ["--all", "F/ico/rgba32.ico", "S/"], 0,
-     r"wrote S/rgba32-1\.ico: group 1 of 1, 3 images\n", "", ["rgba32-1.ico"]),
+     r"wrote S/rgba32-1\.ico: group 1 of 1, 3 images\n", r"read 1 file, wrote 1 icon group\n$",
+     ["rgba32-1.ico"]),
+    # A folder: walked recursively, links not followed, other files skipped;
+    # sources of the same stem or folders of the same name never collide.
+    ("all of a folder", ["--all", "S/tree", "S/icons.mun", "S/out"], 0, r"(wrote [^\n]*\n){12}",
+     r"read 6 files, wrote 12 icon groups; skipped 3 files \(1 neither an icon file nor a module, "
+     r"1 without icon groups, 1 symbolic links, not followed\)\n$", []),
+    ("all of two folders of one name", ["--all", "S/tree/deeper", "S/tree/sub/deeper", "S/out"], 0,
+     r"(wrote [^\n]*\n){2}", r"read 2 files, wrote 2 icon groups\n$", []),
+    ("all as PNG", ["--all", "--png", "16", "F/module/three-groups-x64.dll", "S"], 0,
+     "".join(rf"wrote S/three-groups-x64-{g}\.png: group {g} of 3, 1 image\n" for g in (1, 2, 3)),
+     r"read 1 file, wrote 3 icon groups\n$",
+     ["three-groups-x64-1.png", "three-groups-x64-2.png", "three-groups-x64-3.png"]),
+    ("all goes on past a failure", ["--all", "S/none.dll", "F/ico/rgba32.ico", "S/text.dll", "S"], 1,
+     r"wrote S/rgba32-1\.ico: group 1 of 1, 3 images\n",
+     r"cannot open S/none\.dll: " + MISSING + r"\ntesvarov-extract: S/text\.dll is neither an icon "
+     r"file nor a module[^\n]*\ntesvarov-extract: read 1 file, wrote 1 icon group; 2 failures above\n$",
+     ["rgba32-1.ico"]),
     ("help", ["--help"], 0, USAGE + r"[\s\S]*", "", []),
     ("version", ["--version"], 0, r"tesvarov-extract \d+\.\d+\.\d+\n", "", []),
     # Exit 1: one line that says why; nothing written.
@@ -64,7 +113,7 @@ CASES = [
      r"S/text\.dll is neither an icon file nor a module", ["text.dll"]),
     ("text as icon", ["S/text.ico", "S/out.ico"], 1, "",
      r"S/text\.ico is neither an icon file nor a module", ["text.ico"]),
-    ("unknown source kind", ["F/ico/png/big.png", "S/out.ico"], 1, "",
+    ("neither by content", ["F/ico/png/big.png", "S/out.ico"], 1, "",
      r"F/ico/png/big\.png is neither an icon file nor a module", []),
     ("no icon groups", ["F/module/no-icon-x64.dll", "S/out.ico"], 1, "",
      r"F/module/no-icon-x64\.dll has no icon groups", []),
@@ -72,16 +121,22 @@ CASES = [
      r"group 4 does not exist, F/module/three-groups-x64\.dll has 3 icon groups", []),
     ("second group of an icon file", ["F/ico/rgba32.ico", "S/out.ico", "--group", "2"], 1, "",
      r"group 2 does not exist, F/ico/rgba32\.ico has 1 icon group$", []),
+    ("no group of that name", ["F/module/three-groups-x64.dll", "S/out.ico", "--name", "#5"], 1, "",
+     r"no icon group is named #5, F/module/three-groups-x64\.dll has 3 icon groups$", []),
+    ("name in an icon file", ["F/ico/rgba32.ico", "S/out.ico", "--name", "1"], 1, "",
+     r"F/ico/rgba32\.ico is an icon file: its one icon group has no name$", []),
     ("group cannot be read", ["F/module/missing-icon-x64.dll", "S/out.ico"], 1, "",
      r"group 1 of F/module/missing-icon-x64\.dll cannot be read", []),
     ("PNG first image to bmp", ["F/ico/modern-im.ico", "S/out.bmp"], 1, "",
      r"the first image of group 1 cannot be written as BMP", []),
     ("empty group to bmp", ["F/module/empty-group-x64.dll", "S/out.bmp"], 1, "",
      r"group 1 of F/module/empty-group-x64\.dll has no images", []),
+    ("empty group to png", ["F/module/empty-group-x64.dll", "S/out.png"], 1, "",
+     r"group 1 of F/module/empty-group-x64\.dll has no image to write as PNG", []),
     ("folder missing", ["F/ico/rgba32.ico", "S/none/out.ico"], 1, "",
      r"cannot write S/none/out\.ico: " + MISSING, []),
     ("all into a missing folder", ["--all", "F/module/three-groups-x64.dll", "S/none"], 1, "",
-     r"cannot write S/none/three-groups-x64-1\.ico: " + MISSING, []),
+     r"cannot write into S/none: " + MISSING, []),
     ("clipboard without display", ["F/ico/palette4.ico", "--clipboard"], 1, "",
      r"cannot fill the clipboard", []),
     # Exit 2: wrong usage.
@@ -94,12 +149,82 @@ CASES = [
      r"--group needs a whole number", []),
     ("group without number", ["F/ico/rgba32.ico", "S/out.ico", "--group"], 2, "",
      r"--group needs a number", []),
-    ("target of no kind", ["F/ico/rgba32.ico", "S/out.png"], 2, "",
-     r"TARGET must end in ico or bmp: S/out\.png", []),
+    ("name beyond 65535", ["F/ico/rgba32.ico", "S/out.ico", "--name", "#65536"], 2, "",
+     r"--name needs a text or an identifier from 1 to 65535, not '#65536'", []),
+    ("group and name", ["F/ico/rgba32.ico", "S/out.ico", "--group", "1", "--name", "A"], 2, "",
+     r"--group and --name go alone", []),
+    ("size without png", ["F/ico/rgba32.ico", "S/out.ico", "--size", "32"], 2, "",
+     r"--size goes with a \.png TARGET", []),
+    ("png size zero", ["--all", "--png", "0", "F/ico/rgba32.ico", "S"], 2, "",
+     r"--png needs a whole number from 1 to 65535, not '0'", []),
+    ("json without list", ["--json", "F/ico/rgba32.ico", "S/out.ico"], 2, "",
+     r"--json goes with --list", []),
+    ("all of one source only", ["--all", "F/ico/rgba32.ico"], 2, "", r"too few arguments", []),
+    ("target of no kind", ["F/ico/rgba32.ico", "S/out.gif"], 2, "",
+     r"TARGET must end in ico, bmp or png: S/out\.gif", []),
     ("list with a group", ["--list", "F/ico/rgba32.ico", "--group", "1"], 2, "",
      r"--list takes no --group", []),
     ("two actions", ["--list", "--all", "F/ico/rgba32.ico"], 2, "", r"--clipboard, --list, --all, --help and --version go alone", []),
 ]
+
+# Files under S afterwards, for cases that write below its top level.
+TREES = {
+    "all of a folder": {
+        "out/tree/app-1.ico", "out/tree/app-2.ico", "out/tree/app-3.ico",
+        "out/tree/app.exe-1.ico", "out/tree/sub/library-1.ico", "out/tree/sub/library-2.ico",
+        "out/tree/sub/library-3.ico", "out/tree/deeper/pic-1.ico", "out/tree/sub/deeper/pic-1.ico",
+        "out/icons-1.ico", "out/icons-2.ico", "out/icons-3.ico"},
+    "all of two folders of one name": {"out/deeper/pic-1.ico", "out/deeper~2/pic-1.ico"},
+}
+# JSON listings, compared as documents.
+JSON = {
+    "list as JSON": {"source": "F/module/three-groups-x64.dll", "kind": "module", "groups": [
+        {"number": 1, "name": "ALPHA", "readable": True, "images": [
+            {"width": 48, "height": 48, "bitsPerPixel": 32, "format": "DIB", "bytes": 9640}]},
+        {"number": 2, "name": "ZETA", "readable": True, "images": [
+            {"width": 32, "height": 32, "bitsPerPixel": 4, "format": "DIB", "bytes": 744}]},
+        {"number": 3, "name": "#4", "id": 4, "readable": True, "images": [
+            {"width": 16, "height": 16, "bitsPerPixel": 8, "format": "DIB", "bytes": 1384}]}]},
+}
+# PNG files written: their size, as Pillow reads them.
+PNG_SIZES = {
+    "png of a size": {"out.png": (32, 32)},
+    "png of the largest": {"out.png": (48, 48)},
+    "all as PNG": {"three-groups-x64-1.png": (16, 16), "three-groups-x64-2.png": (16, 16),
+                   "three-groups-x64-3.png": (16, 16)},
+}
+# Cases whose stderr holds several lines (the batch's problems and summary).
+SEVERAL_LINES = {"all goes on past a failure"}
+PNG_CASES = {"png of a size", "png of the largest", "all as PNG", "empty group to png"}
+# The Windows builds have no PNG output.
+ONLY_UNDER_WINE = {"png not on Windows"}
+
+
+def lay_out_scratch(folder, fixtures, with_tree):
+    """Fills a fresh scratch folder with what the cases read beside the
+    fixtures; answers the names it put at its top."""
+    (folder / "text.dll").write_bytes(b"not a module")
+    (folder / "text.ico").write_bytes(b"not an icon")
+    shutil.copy(fixtures / "module/three-groups-x64.dll", folder / "icons.mun")
+    shutil.copy(fixtures / "ico/rgba32.ico", folder / "picture")
+    names = {"text.dll", "text.ico", "icons.mun", "picture"}
+    if not with_tree:
+        return names
+    tree = folder / "tree"
+    (tree / "sub/deeper").mkdir(parents=True)
+    (tree / "deeper").mkdir()
+    for source, target in (("module/three-groups-x64.dll", "app.dll"),
+                           ("module/one-group-x64.exe", "app.exe"),
+                           ("module/library.icl", "sub/library.icl"),
+                           ("module/no-icon-x64.dll", "sub/noicon.dll"),
+                           ("ico/rgba32.ico", "deeper/pic.ico"),
+                           ("ico/rgba32.ico", "sub/deeper/pic.ico")):
+        shutil.copy(fixtures / source, tree / target)
+    (tree / "notes.txt").write_text("not an icon\n")
+    # A link out of the folder, which the walk does not follow.
+    (tree / "outside.dll").symlink_to(fixtures / "module/one-group-x64.dll")
+    (folder / "out").mkdir()
+    return names | {"tree", "out"}
 
 
 def run_program(command, environment):
@@ -127,6 +252,80 @@ def keep_wineserver(runner, extract, prefix):
             return
 
 
+def check_interruption(extract, fixtures, scratch):
+    """Ctrl+C during a batch: the run ends by SIGINT once its workers have
+    stopped, leaving only whole files and no temporary ones."""
+    folder = scratch / "interrupted-batch"
+    shutil.rmtree(folder, ignore_errors=True)
+    (folder / "many").mkdir(parents=True)
+    (folder / "out").mkdir()
+    group = (fixtures / "module/one-group-x64.exe").read_bytes()
+    for index in range(3000):
+        (folder / "many" / f"copy{index:04}.exe").write_bytes(group)
+    expected = subprocess.run([extract, "--all", str(fixtures / "module/one-group-x64.exe"),
+                               str(folder)], capture_output=True, check=True)
+    whole = (folder / "one-group-x64-1.ico").read_bytes()
+    run = subprocess.Popen([extract, "--all", str(folder / "many"), str(folder / "out")],
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    run.stdout.readline()  # the first file is written: the batch is under way
+    run.send_signal(signal.SIGINT)
+    out, err = run.communicate(timeout=60)
+    problems = []
+    if run.returncode != -signal.SIGINT:
+        problems.append(f"exit {run.returncode}, wanted death by SIGINT")
+    if b"interrupted: " not in err:
+        problems.append(f"no summary of the interrupted run: {err!r}")
+    written = list((folder / "out").rglob("*"))
+    files = [p for p in written if p.is_file()]
+    if not 0 < len(files) < 3000:
+        problems.append(f"{len(files)} files written of 3000, wanted some and not all")
+    for path in files:
+        if not path.name.endswith("-1.ico") or path.read_bytes() != whole:
+            problems.append(f"{path.name} is not a whole icon file")
+            break
+    if expected.returncode != 0:
+        problems.append("the uninterrupted run failed")
+    for problem in problems:
+        print(f"interrupted batch: {problem}")
+    if not problems:
+        print(f"interrupted batch: ok ({len(files)} whole files, no temporary ones)")
+    return len(problems)
+
+
+def check_progress_bar(extract, fixtures, scratch):
+    """On a terminal stderr shows the progress line; elsewhere it does not
+    (the table's cases see only the summary)."""
+    folder = scratch / "progress-bar"
+    shutil.rmtree(folder, ignore_errors=True)
+    (folder / "out").mkdir(parents=True)
+    controller, terminal = pty.openpty()
+    run = subprocess.run([extract, "--all", str(fixtures / "module"), str(folder / "out")],
+                         stdout=subprocess.DEVNULL, stderr=terminal, timeout=120)
+    os.close(terminal)
+    shown = b""
+    while True:
+        try:
+            chunk = os.read(controller, 65536)
+        except OSError:
+            break
+        if not chunk:
+            break
+        shown += chunk
+    os.close(controller)
+    text = shown.decode(errors="replace")
+    problems = []
+    if not re.search(r"\r\[[#-]{24}\] \d+/\d+ files", text):
+        problems.append(f"no progress line on the terminal: {text[:200]!r}")
+    lines = text.replace("\r\n", "\n").split("\n")
+    if len(lines) < 2 or not lines[-2].split("\r")[-1].startswith("tesvarov-extract: read "):
+        problems.append(f"the summary does not follow the cleared line: {text[-200:]!r}")
+    for problem in problems:
+        print(f"progress bar: {problem}")
+    if not problems:
+        print("progress bar: ok")
+    return len(problems)
+
+
 def main():
     extract, fixtures, scratch = sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3])
     wine_prefix = sys.argv[5] if len(sys.argv) > 5 and sys.argv[4] == "--wine" else None
@@ -141,14 +340,14 @@ def main():
 
     failures = 0
     for label, arguments, status, out_pattern, err_pattern, files in CASES:
-        if wine_prefix and label in NOT_UNDER_WINE:
+        if wine_prefix and (label in NOT_UNDER_WINE or label in PNG_CASES):
+            continue
+        if not wine_prefix and label in ONLY_UNDER_WINE:
             continue
         folder = scratch / re.sub(r"\W+", "-", label)
         shutil.rmtree(folder, ignore_errors=True)
         folder.mkdir(parents=True)
-        (folder / "text.dll").write_bytes(b"not a module")
-        (folder / "text.ico").write_bytes(b"not an icon")
-        before = {"text.dll", "text.ico"}
+        before = lay_out_scratch(folder, fixtures, with_tree=label in TREES)
 
         def spelled(text):
             if text == "S":
@@ -176,12 +375,31 @@ def main():
             problems.append(f"stderr not empty: {err!r}")
         if err_pattern and not re.match("tesvarov-extract: " + err_pattern, err):
             problems.append(f"stderr {err!r} does not say {err_pattern!r}")
-        if status == 1 and (err.count("\n") != 1 or out):
+        if status == 1 and label not in SEVERAL_LINES and (err.count("\n") != 1 or out):
             problems.append(f"exit 1 wants one line on stderr and no stdout: {err!r} {out!r}")
         left = {p.name for p in folder.iterdir()} - before
         expected_files = set(files) - before
+        if label in TREES:
+            left = {str(p.relative_to(folder)) for p in (folder / "out").rglob("*") if p.is_file()}
+            expected_files = TREES[label]
         if left != expected_files:
             problems.append(f"files {sorted(left)}, wanted {sorted(expected_files)}")
+        if label in JSON:
+            try:
+                document = json.loads(out)
+            except ValueError as error:
+                document = str(error)
+            if document != JSON[label]:
+                problems.append(f"JSON {document!r}, wanted {JSON[label]!r}")
+        for name, size in PNG_SIZES.get(label, {}).items():
+            try:
+                with Image.open(folder / name) as image:
+                    image.load()
+                    found = image.size
+            except OSError as error:
+                found = str(error)
+            if found != size:
+                problems.append(f"{name} is {found}, wanted a PNG of {size}")
         for name, width in WIDTHS.get(label, {}).items():
             written = (folder / name).read_bytes() if (folder / name).exists() else b""
             if len(written) < 7 or written[6] != width:
@@ -191,6 +409,9 @@ def main():
         if not problems:
             print(f"{label}: ok")
         failures += len(problems)
+    if not wine_prefix:
+        failures += check_interruption(extract, fixtures, scratch)
+        failures += check_progress_bar(extract, fixtures, scratch)
     return 1 if failures else 0
 
 
