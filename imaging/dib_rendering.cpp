@@ -1,6 +1,7 @@
 #include "imaging/dib_rendering.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "formats/dib_layout.h"
 
@@ -33,9 +34,12 @@ bool IsIconDepth(uint32_t bits) {
 }
 
 RenderFailure LocateParts(formats::ByteView bytes, DibParts* parts) {
+  const std::optional<uint32_t> headerSize = bytes.Le32(formats::kBiSizeOffset);
+  if (headerSize && *headerSize < formats::kBitmapInfoHeaderSize) {
+    return RenderFailure::kUnsupportedHeader;
+  }
   if (bytes.size() < formats::kBitmapInfoHeaderSize) return RenderFailure::kTruncated;
   const formats::BitmapInfoHeader header = formats::ReadBitmapInfoHeader(bytes);
-  if (header.biSize < formats::kBitmapInfoHeaderSize) return RenderFailure::kUnsupportedHeader;
   if (header.biCompression != kBiRgb) return RenderFailure::kUnsupportedCompression;
   if (!IsIconDepth(header.biBitCount)) return RenderFailure::kUnsupportedDepth;
   // biHeight counts the XOR rows and the AND rows; bottom-up only.

@@ -87,8 +87,11 @@ RgbaImage ScaleToFit(const RgbaImage& image, uint32_t box) {
         sum[2] += pixel[2] * alphaWeight;
         sum[3] += pixel[3] * taps.weights[k];
       }
-      std::copy(sum, sum + 4,
-                rows.begin() + static_cast<ptrdiff_t>((size_t{y} * fitted.width + x) * 4));
+      // Each row result is kept within what a pixel can hold, as if the
+      // rows were a picture of their own: Lanczos overshoots at hard edges
+      // (a noisy AND mask above all), and the columns would amplify it.
+      float* out = rows.data() + (size_t{y} * fitted.width + x) * 4;
+      for (size_t c = 0; c < 4; ++c) out[c] = std::clamp(sum[c], 0.0F, 255.0F);
     }
   }
 

@@ -120,7 +120,7 @@ std::string HowItEnded(int status) {
   }
 }
 
-int Run(const Request& request) {
+int Draw(const Request& request) {
   const UniqueFd input(open(request.input.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!input) {
     Say(request.input + ": cannot be opened: " + std::strerror(errno));
@@ -140,7 +140,6 @@ int Run(const Request& request) {
   const pid_t worker = fork();
   if (worker < 0) {
     Say(std::string("cannot start its worker: ") + std::strerror(errno));
-    unlink(request.output.c_str());
     return kFailed;
   }
   if (worker == 0) {
@@ -155,10 +154,17 @@ int Run(const Request& request) {
     }
   }
   if (status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;
-  unlink(request.output.c_str());
   const std::string ending = HowItEnded(status);
   if (!ending.empty()) Say(request.input + ": " + ending);
   return kFailed;
+}
+
+// Whatever went wrong, the caller finds no file at OUTPUT: not a part
+// written before the worker failed, nor one that was there before.
+int Run(const Request& request) {
+  const int status = Draw(request);
+  if (status != 0) unlink(request.output.c_str());
+  return status;
 }
 
 }  // namespace

@@ -1,0 +1,185 @@
+#include "imaging/dib_rendering.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "tests/imaging/dib_bytes.h"
+
+namespace tesvarov::imaging {
+namespace {
+
+using testing::DibBytes;
+using testing::DibFields;
+using Rgba = std::array<uint8_t, 4>;
+
+Rgba At(const RgbaImage& image, uint32_t x, uint32_t y) {
+  const uint8_t* p = image.Pixel(x, y);
+  return {p[0], p[1], p[2], p[3]};
+}
+
+RenderFailure Render(const DibFields& fields, RgbaImage* image) {
+  const std::vector<uint8_t> bytes = DibBytes(fields);
+  return RenderDib(formats::ByteView(bytes), image);
+}
+
+// A 2 × 2 32-bit image: stored bottom row first, BGRA.
+DibFields ThirtyTwoBit(uint8_t alphaTopLeft, uint8_t alphaBottomRight) {
+  DibFields fields;
+  fields.xorRows = {1,  2,  3,  0,
+                    4,  5,  6,  alphaBottomRight,  // bottom row
+                    7,  8,  9,  alphaTopLeft,
+                    10, 11, 12, 0};                 // top row
+  fields.andRows = {0x40, 0, 0, 0, 0x80, 0, 0, 0};  // bottom right, top left masked
+  return fields;
+}
+
+TEST(RenderDib, ThirtyTwoBitsUseTheirAlphaAndIgnoreTheMask) {
+  RgbaImage image;
+  ASSERT_EQ(Render(ThirtyTwoBit(200, 0), &image), RenderFailure::kNone);
+  EXPECT_EQ(At(image, 0, 0), (Rgba{9, 8, 7, 200}));  // masked, yet its alpha counts
+  EXPECT_EQ(At(image, 1, 0), (Rgba{12, 11, 10, 0}));
+  EXPECT_EQ(At(image, 0, 1), (Rgba{3, 2, 1, 0}));
+  EXPECT_EQ(At(image, 1, 1), (Rgba{6, 5, 4, 0}));
+}
+
+TEST(RenderDib, ThirtyTwoBitsWithEveryAlphaZeroUseTheMask) {
+  RgbaImage image;
+  ASSERT_EQ(Render(ThirtyTwoBit(0, 0), &image), RenderFailure::kNone);
+  EXPECT_EQ(At(image, 0, 0), (Rgba{9, 8, 7, 0}));
+  EXPECT_EQ(At(image, 1, 0), (Rgba{12, 11, 10, 255}));
+  EXPECT_EQ(At(image, 0, 1), (Rgba{3, 2, 1, 255}));
+  EXPECT_EQ(At(image, 1, 1), (Rgba{6, 5, 4, 0}));
+}
+
+TEST(RenderDib, TwentyFourBitRowsArePaddedAndStoredBottomUp) {
+  DibFields fields;
+  fields.width = 3;
+  fields.bitCount = 24;
+  fields.xorRows = {1, 1, 1, 2, 2, 2, 3, 3, 3, 0, 0, 0,   // bottom row, 3 padding bytes
+                    4, 4, 4, 5, 5, 5, 6, 6, 6, 0, 0, 0};  // top row
+  fields.andRows = {0x20, 0, 0, 0, 0, 0, 0, 0};           // bottom row's third pixel
+  RgbaImage image;
+  ASSERT_EQ(Render(fields, &image), RenderFailure::kNone);
+  EXPECT_EQ(At(image, 0, 0), (Rgba{4, 4, 4, 255}));
+  EXPECT_EQ(At(image, 2, 0), (Rgba{6, 6, 6, 255}));
+  EXPECT_EQ(At(image, 2, 1), (Rgba{3, 3, 3, 0}));
+}
+
+TEST(RenderDib, ColourTableHasBiClrUsedEntriesAndIndicesBeyondItAreBlack) {
+  DibFields fields;
+  fields.bitCount = 8;
+  fields.clrUsed = 3;
+  fields.colorTable = {0x102030, 0x405060, 0x708090};
+  // Pixels right after three entries; index 9 lies beyond the table.
+  fields.xorRows = {2, 0, 0, 0, 1, 9, 0, 0};
+  fields.andRows = std::vector<uint8_t>(8, 0);
+  RgbaImage image;
+  ASSERT_EQ(Render(fields, &image), RenderFailure::kNone);
+  EXPECT_EQ(At(image, 0, 0), (Rgba{0x40, 0x50, 0x60, 255}));
+  EXPECT_EQ(At(image, 1, 0), (Rgba{0, 0, 0, 255}));
+  EXPECT_EQ(At(image, 0, 1), (Rgba{0x70, 0x80, 0x90, 255}));
+}
+
+TEST(RenderDib, OneAndFourBitPixelsReadFromTheHighBitsFirst) {
+  DibFields one;
+  one.width = 9;
+  one.height = 1;
+  one.bitCount = 1;
+  one.colorTable = {0xFF0000, 0x0000FF};
+  one.xorRows = {0x80, 0x80, 0, 0};  // pixels 0 and 8
+  one.andRows = {0, 0, 0, 0};
+  RgbaImage image;
+  ASSERT_EQ(Render(one, &image), RenderFailure::kNone);
+  EXPECT_EQ(At(image, 0, 0), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(At(image, 1, 0), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(At(image, 8, 0), (Rgba{0, 0, 255, 255}));
+
+  DibFields four = one;
+  four.width = 3;
+  four.bitCount = 4;
+  four.clrUsed = 0;
+  four.colorTable = std::vector<uint32_t>(16, 0);
+  four.colorTable[1] = 0x010203;
+  four.colorTable[15] = 0xF0F0F0;
+  four.xorRows = {0x1F, 0x10, 0, 0};
+  RgbaImage fourImage;
+  ASSERT_EQ(Render(four, &fourImage), RenderFailure::kNone);
+  EXPECT_EQ(At(fourImage, 0, 0), (Rgba{1, 2, 3, 255}));
+  EXPECT_EQ(At(fourImage, 1, 0), (Rgba{0xF0, 0xF0, 0xF0, 255}));
+  EXPECT_EQ(At(fourImage, 2, 0), (Rgba{1, 2, 3, 255}));
+}
+
+TEST(RenderDib, SixteenBitChannelsWidenByRepeatingTheirTopBits) {
+  DibFields fields;
+  fields.height = 1;
+  fields.bitCount = 16;
+  fields.xorRows = {0x10, 0x42, 0xFF, 0x7F};  // 0x4210: 16, 16, 16; 0x7FFF: 31, 31, 31
+  fields.andRows = {0, 0, 0, 0};
+  RgbaImage image;
+  ASSERT_EQ(Render(fields, &image), RenderFailure::kNone);
+  EXPECT_EQ(At(image, 0, 0), (Rgba{132, 132, 132, 255}));
+  EXPECT_EQ(At(image, 1, 0), (Rgba{255, 255, 255, 255}));
+}
+
+struct RefusedCase {
+  std::string name;
+  DibFields fields;
+  size_t cutBytes;
+  RenderFailure failure;
+};
+
+std::vector<RefusedCase> RefusedCases() {
+  const DibFields whole = ThirtyTwoBit(255, 255);
+  auto with = [&](auto change) {
+    DibFields fields = whole;
+    change(fields);
+    return fields;
+  };
+  return {
+      {"MaskCutShort", whole, 1, RenderFailure::kTruncated},
+      {"HeaderOnly", whole, 24, RenderFailure::kTruncated},
+      {"HeaderCutShort", whole, 64 - 39, RenderFailure::kTruncated},  // 39 of 64 bytes
+      {"Rle8", with([](DibFields& f) { f.compression = 1; }), 0,
+       RenderFailure::kUnsupportedCompression},
+      {"Bitfields", with([](DibFields& f) { f.compression = 3; }), 0,
+       RenderFailure::kUnsupportedCompression},
+      {"EmbeddedPng", with([](DibFields& f) { f.compression = 5; }), 0,
+       RenderFailure::kUnsupportedCompression},
+      {"CoreHeader", with([](DibFields& f) { f.headerSize = 12; }), 0,
+       RenderFailure::kUnsupportedHeader},
+      {"SevenBits", with([](DibFields& f) { f.bitCount = 7; }), 0,
+       RenderFailure::kUnsupportedDepth},
+      {"ZeroBits", with([](DibFields& f) { f.bitCount = 0; }), 0, RenderFailure::kUnsupportedDepth},
+      {"ZeroWidth", with([](DibFields& f) { f.width = 0; }), 0, RenderFailure::kBadSize},
+      {"NegativeHeight", with([](DibFields& f) { f.height = -2; }), 0, RenderFailure::kBadSize},
+      {"WiderThanTheCap", with([](DibFields& f) { f.width = 4097; }), 0, RenderFailure::kBadSize},
+      {"HugeWidthFewBytes", with([](DibFields& f) { f.width = 0x7FFFFFFF; }), 0,
+       RenderFailure::kBadSize},
+      // The largest allowed size over a few bytes is refused before any
+      // allocation: the rows are not there.
+      {"LargestSizeFewBytes", with([](DibFields& f) { f.width = f.height = 4096; }), 0,
+       RenderFailure::kTruncated},
+      {"TableOver256", with([](DibFields& f) {
+         f.bitCount = 8;
+         f.clrUsed = 257;
+       }),
+       0, RenderFailure::kBadColorTable},
+  };
+}
+
+TEST(RenderDib, RefusesWhatItCannotDrawWithoutReadingPastTheImage) {
+  for (const RefusedCase& c : RefusedCases()) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes = DibBytes(c.fields);
+    bytes.resize(bytes.size() - c.cutBytes);
+    // An exactly sized copy, so a read past the end is caught by the sanitizers.
+    const std::vector<uint8_t> exact(bytes.begin(), bytes.end());
+    RgbaImage image;
+    EXPECT_EQ(RenderDib(formats::ByteView(exact), &image), c.failure);
+  }
+}
+
+}  // namespace
+}  // namespace tesvarov::imaging
