@@ -4,7 +4,9 @@
 // The group's data: a 6-byte header (reserved, type, image count at 4),
 // then one 14-byte entry per image whose last field (offset 12, 16 bits) is
 // the identifier of the image's RT_ICON resource. An image's bytes are that
-// resource, its length the resource's own size.
+// resource, its length the resource's own size; from an NE module, whose
+// lengths are whole alignment units, the entry's byte count where that is
+// smaller and holds the whole image.
 #pragma once
 
 #include "formats/icon_group_directory.h"

@@ -62,6 +62,10 @@ class Module {
   // or cannot be loaded. A text name compares case-insensitively.
   virtual bool LoadResourceBytes(ResourceType type, const ResourceName& name,
                                  std::span<const uint8_t>* bytes) = 0;
+
+  // True for NE modules, whose resource table gives lengths in alignment
+  // units: a resource's bytes may then end in padding beyond its own length.
+  virtual bool CountsInAlignmentUnits() const { return false; }
 };
 using ModuleHandle = std::unique_ptr<Module>;
 

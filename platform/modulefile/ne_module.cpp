@@ -42,6 +42,8 @@ class NeModule final : public Module {
         tableSize_(tableSize),
         view_(std::span<const uint8_t>(table_.get(), tableSize)) {}
 
+  bool CountsInAlignmentUnits() const override { return true; }
+
   bool EnumerateNames(ResourceType type, NameVisitor visitor, void* context) override {
     uint32_t first = 0;
     uint32_t count = 0;

@@ -7,6 +7,7 @@
 #endif
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -265,6 +266,26 @@ TEST(ModuleIconGroupReaderOtherFormats, NeLibraryGroupsAreRead) {
     ExpectImages(*set, c.images);
   }
   EXPECT_FALSE(Read("library.icl", ResourceName::FromId(3)));
+}
+
+// An NE module gives lengths in 512-byte units here. An image is read at its
+// group entry's count when that is smaller and holds the whole image (DIB or
+// PNG); a count too small to hold it, or larger, leaves the table's length.
+TEST(ModuleIconGroupReaderOtherFormats, NeImageAtItsOwnLengthWhereTheGroupSaysSo) {
+  const struct {
+    uint16_t group;
+    std::string image;
+    uint32_t length;
+  } cases[] = {{1, "a", 744}, {2, "png256", 0}, {3, "b", 1536}, {4, "e", 512}};
+  for (const auto& c : cases) {
+    IconImageSetPtr set = Read("aligned-library.icl", ResourceName::FromId(c.group));
+    ASSERT_TRUE(set) << c.group;
+    ASSERT_EQ(set->imageCount, 1U);
+    const Bytes image = Image(c.image);
+    const uint32_t length = c.length != 0 ? c.length : static_cast<uint32_t>(image.size());
+    ASSERT_EQ(set->images[0].byteCount, length) << c.group;
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), set->images[0].bits.data())) << c.group;
+  }
 }
 
 // The extraction keeps the module open from counting its groups until the
