@@ -1,5 +1,6 @@
 #include "platform/posix/posix_clipboard.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -16,17 +17,84 @@
 #include "platform/posix/unique_fd.h"
 
 // Xlib last: its macros (None, Bool, Status, True) would clash with names above.
+// Only its declarations: the library itself is loaded when the clipboard is
+// first used, so that a process that never uses it never loads libX11 and
+// the libraries behind it.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace tesvarov::platform::posix {
 namespace {
 
+struct LibraryCloser {
+  void operator()(void* library) const { dlclose(library); }
+};
+
+// The Xlib functions the clipboard calls, from libX11 loaded at run time.
+struct Xlib {
+  std::unique_ptr<void, LibraryCloser> library;
+  decltype(&::XOpenDisplay) OpenDisplay = nullptr;
+  decltype(&::XCloseDisplay) CloseDisplay = nullptr;
+  decltype(&::XSetErrorHandler) SetErrorHandler = nullptr;
+  decltype(&::XInternAtom) InternAtom = nullptr;
+  decltype(&::XChangeProperty) ChangeProperty = nullptr;
+  decltype(&::XWindowEvent) WindowEvent = nullptr;
+  decltype(&::XCreateSimpleWindow) CreateSimpleWindow = nullptr;
+  decltype(&::XDefaultRootWindow) RootWindowOf = nullptr;
+  decltype(&::XSelectInput) SelectInput = nullptr;
+  decltype(&::XExtendedMaxRequestSize) ExtendedMaxRequestSize = nullptr;
+  decltype(&::XMaxRequestSize) MaxRequestSize = nullptr;
+  decltype(&::XSetSelectionOwner) SetSelectionOwner = nullptr;
+  decltype(&::XGetSelectionOwner) GetSelectionOwner = nullptr;
+  decltype(&::XNextEvent) NextEvent = nullptr;
+  decltype(&::XSendEvent) SendEvent = nullptr;
+  decltype(&::XFlush) Flush = nullptr;
+  decltype(&::XDestroyWindow) DestroyWindow = nullptr;
+};
+
+template <typename Function>
+bool Resolve(void* library, const char* name, Function* function) {
+  *function = reinterpret_cast<Function>(dlsym(library, name));
+  return *function != nullptr;
+}
+
+// Loaded at the first call and kept for the process; null when libX11 is
+// not installed or lacks a function.
+const Xlib* LoadXlib() {
+  static const std::unique_ptr<Xlib> loaded = []() -> std::unique_ptr<Xlib> {
+    std::unique_ptr<Xlib> x(new (std::nothrow) Xlib);
+    if (!x) return nullptr;
+    x->library.reset(dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL));
+    void* library = x->library.get();
+    if (library == nullptr) return nullptr;
+    const bool all =
+        Resolve(library, "XOpenDisplay", &x->OpenDisplay) &&
+        Resolve(library, "XCloseDisplay", &x->CloseDisplay) &&
+        Resolve(library, "XSetErrorHandler", &x->SetErrorHandler) &&
+        Resolve(library, "XInternAtom", &x->InternAtom) &&
+        Resolve(library, "XChangeProperty", &x->ChangeProperty) &&
+        Resolve(library, "XWindowEvent", &x->WindowEvent) &&
+        Resolve(library, "XCreateSimpleWindow", &x->CreateSimpleWindow) &&
+        Resolve(library, "XDefaultRootWindow", &x->RootWindowOf) &&
+        Resolve(library, "XSelectInput", &x->SelectInput) &&
+        Resolve(library, "XExtendedMaxRequestSize", &x->ExtendedMaxRequestSize) &&
+        Resolve(library, "XMaxRequestSize", &x->MaxRequestSize) &&
+        Resolve(library, "XSetSelectionOwner", &x->SetSelectionOwner) &&
+        Resolve(library, "XGetSelectionOwner", &x->GetSelectionOwner) &&
+        Resolve(library, "XNextEvent", &x->NextEvent) &&
+        Resolve(library, "XSendEvent", &x->SendEvent) &&
+        Resolve(library, "XFlush", &x->Flush) &&
+        Resolve(library, "XDestroyWindow", &x->DestroyWindow);
+    return all ? std::move(x) : nullptr;
+  }();
+  return loaded.get();
+}
+
 // How long the caller waits for its owner to report that it took the selection.
 constexpr int kOwnerStartTimeoutMs = 10000;
 
 struct DisplayCloser {
-  void operator()(Display* display) const { XCloseDisplay(display); }
+  void operator()(Display* display) const { LoadXlib()->CloseDisplay(display); }
 };
 using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
 
@@ -69,45 +137,46 @@ int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
 
 // ICCCM asks for the server's time of the change rather than CurrentTime:
 // a zero-length append to a property of our window gives it.
-Time ServerTime(Display* display, Window window) {
-  Atom property = XInternAtom(display, "TESVAROV_TIMESTAMP", False);
+Time ServerTime(const Xlib& x_, Display* display, Window window) {
+  Atom property = x_.InternAtom(display, "TESVAROV_TIMESTAMP", False);
   unsigned char nothing = 0;
-  XChangeProperty(display, window, property, XA_STRING, 8, PropModeAppend, &nothing, 0);
+  x_.ChangeProperty(display, window, property, XA_STRING, 8, PropModeAppend, &nothing, 0);
   XEvent event;
-  XWindowEvent(display, window, PropertyChangeMask, &event);
+  x_.WindowEvent(display, window, PropertyChangeMask, &event);
   return event.xproperty.time;
 }
 
 class SelectionOwner {
  public:
-  SelectionOwner(Display* display, const BitmapFile& file) : display_(display), file_(file) {
-    window_ = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-    XSelectInput(display, window_, PropertyChangeMask);
-    clipboard_ = XInternAtom(display, "CLIPBOARD", False);
-    targets_ = XInternAtom(display, "TARGETS", False);
-    timestamp_ = XInternAtom(display, "TIMESTAMP", False);
-    bitmap_ = XInternAtom(display, "image/bmp", False);
+  SelectionOwner(const Xlib& x, Display* display, const BitmapFile& file)
+      : x_(x), display_(display), file_(file) {
+    window_ = x_.CreateSimpleWindow(display, x_.RootWindowOf(display), 0, 0, 1, 1, 0, 0, 0);
+    x_.SelectInput(display, window_, PropertyChangeMask);
+    clipboard_ = x_.InternAtom(display, "CLIPBOARD", False);
+    targets_ = x_.InternAtom(display, "TARGETS", False);
+    timestamp_ = x_.InternAtom(display, "TIMESTAMP", False);
+    bitmap_ = x_.InternAtom(display, "image/bmp", False);
     // Larger answers would need the INCR protocol; no icon image comes near.
-    const long requestWords = XExtendedMaxRequestSize(display) != 0
-                                  ? XExtendedMaxRequestSize(display)
-                                  : XMaxRequestSize(display);
+    const long requestWords = x_.ExtendedMaxRequestSize(display) != 0
+                                  ? x_.ExtendedMaxRequestSize(display)
+                                  : x_.MaxRequestSize(display);
     largestAnswer_ = static_cast<uint64_t>(requestWords) * 4 - 1024;
   }
-  ~SelectionOwner() { XDestroyWindow(display_, window_); }
+  ~SelectionOwner() { x_.DestroyWindow(display_, window_); }
   SelectionOwner(const SelectionOwner&) = delete;
   SelectionOwner& operator=(const SelectionOwner&) = delete;
 
   bool TakeSelection() {
-    acquired_ = ServerTime(display_, window_);
-    XSetSelectionOwner(display_, clipboard_, window_, acquired_);
-    return XGetSelectionOwner(display_, clipboard_) == window_;
+    acquired_ = ServerTime(x_, display_, window_);
+    x_.SetSelectionOwner(display_, clipboard_, window_, acquired_);
+    return x_.GetSelectionOwner(display_, clipboard_) == window_;
   }
 
   // Answers requests until another client takes the selection.
   void Serve() {
     for (;;) {
       XEvent event;
-      XNextEvent(display_, &event);
+      x_.NextEvent(display_, &event);
       if (event.type == SelectionClear && event.xselectionclear.selection == clipboard_) return;
       if (event.type == SelectionRequest) Answer(event.xselectionrequest);
     }
@@ -121,16 +190,16 @@ class SelectionOwner {
     if (request.selection == clipboard_) {
       if (request.target == targets_) {
         Atom offered[] = {targets_, timestamp_, bitmap_};
-        XChangeProperty(display_, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+        x_.ChangeProperty(display_, request.requestor, property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(offered), 3);
         given = true;
       } else if (request.target == timestamp_) {
         long time = static_cast<long>(acquired_);
-        XChangeProperty(display_, request.requestor, property, XA_INTEGER, 32, PropModeReplace,
+        x_.ChangeProperty(display_, request.requestor, property, XA_INTEGER, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&time), 1);
         given = true;
       } else if (request.target == bitmap_ && file_.size <= largestAnswer_) {
-        XChangeProperty(display_, request.requestor, property, bitmap_, 8, PropModeReplace,
+        x_.ChangeProperty(display_, request.requestor, property, bitmap_, 8, PropModeReplace,
                         file_.bytes.get(), static_cast<int>(file_.size));
         given = true;
       }
@@ -143,10 +212,11 @@ class SelectionOwner {
     reply.xselection.target = request.target;
     reply.xselection.property = given ? property : None;
     reply.xselection.time = request.time;
-    XSendEvent(display_, request.requestor, False, NoEventMask, &reply);
-    XFlush(display_);
+    x_.SendEvent(display_, request.requestor, False, NoEventMask, &reply);
+    x_.Flush(display_);
   }
 
+  const Xlib& x_;
   Display* display_;
   const BitmapFile& file_;
   Window window_ = 0;
@@ -173,11 +243,11 @@ void DetachFromCaller(int keptFd) {
 
 // Runs in the owner process; writes one byte 1 to statusFd once it owns the
 // selection, and returns when it has lost it.
-int RunSelectionOwner(const BitmapFile& file, UniqueFd status) {
-  DisplayHandle display(XOpenDisplay(nullptr));
+int RunSelectionOwner(const Xlib& x_, const BitmapFile& file, UniqueFd status) {
+  DisplayHandle display(x_.OpenDisplay(nullptr));
   if (!display) return 1;
-  XSetErrorHandler(IgnoreXError);
-  SelectionOwner owner(display.get(), file);
+  x_.SetErrorHandler(IgnoreXError);
+  SelectionOwner owner(x_, display.get(), file);
   if (!owner.TakeSelection()) return 1;
   const char taken = 1;
   const ssize_t written = write(status.get(), &taken, 1);
@@ -201,7 +271,12 @@ bool OwnerTookSelection(int statusFd) {
 }  // namespace
 
 bool X11Clipboard::Open() {
-  const DisplayHandle display(XOpenDisplay(nullptr));
+  const Xlib* x = LoadXlib();
+  if (x == nullptr) {
+    RememberError(ELIBACC);
+    return false;
+  }
+  const DisplayHandle display(x->OpenDisplay(nullptr));
   if (!display) {
     // No DISPLAY, or no server behind it.
     RememberError(ENXIO);
@@ -240,7 +315,7 @@ bool X11Clipboard::SetDib(std::span<const uint8_t> block) {
     if (owner != 0) _exit(owner < 0 ? 1 : 0);
     statusReader.Reset();
     DetachFromCaller(statusWriter.get());
-    _exit(RunSelectionOwner(file, std::move(statusWriter)));
+    _exit(RunSelectionOwner(*LoadXlib(), file, std::move(statusWriter)));
   }
   statusWriter.Reset();
   int ignored = 0;
