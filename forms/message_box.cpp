@@ -24,6 +24,34 @@ int RunSystemMessageBox(const MessageBoxRequest& request, void* /*context*/) {
 MessageBoxRunner currentRunner = RunSystemMessageBox;
 void* currentContext = nullptr;
 
+// Where the keyboard was before a box. The box has no owner, so when it
+// closes the system activates no window of ours and keys go nowhere until
+// the user clicks one; taken back here as the box returns.
+class KeyboardPlace {
+ public:
+  KeyboardPlace() : active_(GetActiveWindow()), focus_(GetFocus()) {}
+
+  void TakeBack() const {
+    if (active_ == nullptr || !IsWindow(active_) || !IsWindowVisible(active_) ||
+        !IsWindowEnabled(active_)) {
+      return;
+    }
+    if (GetActiveWindow() != active_ || GetForegroundWindow() != active_) {
+      SetForegroundWindow(active_);
+      SetActiveWindow(active_);
+    }
+    const bool focusInside = focus_ != nullptr && (focus_ == active_ || IsChild(active_, focus_));
+    if (focusInside && IsWindow(focus_) && IsWindowVisible(focus_) && IsWindowEnabled(focus_) &&
+        GetFocus() != focus_) {
+      SetFocus(focus_);
+    }
+  }
+
+ private:
+  HWND active_;
+  HWND focus_;
+};
+
 }  // namespace
 
 void SetMessageBoxRunnerForTesting(MessageBoxRunner runner, void* context) {
@@ -59,7 +87,10 @@ int32_t ShowMessageBox(const std::string& text, int32_t style, const char* title
   request.programTextBytes = programTextBytes < text.size() ? programTextBytes : text.size();
   request.title = title != nullptr && title[0] != '\0' ? title : kDefaultTitle;
   request.style = static_cast<UINT>(style) | MB_TASKMODAL;
-  return MessageBoxAnswerOf(currentRunner(request, currentContext));
+  const KeyboardPlace keyboard;
+  const int answer = currentRunner(request, currentContext);
+  keyboard.TakeBack();
+  return MessageBoxAnswerOf(answer);
 }
 
 }  // namespace tesvarov::forms

@@ -1,7 +1,8 @@
 // The program's message box: MessageBoxA with no owner window, task-modal,
 // titled "信息：" unless the caller gives a title, answering the button
 // pressed as OK 0, Cancel 1, Abort 2, Retry 3, Ignore 4, Yes 5, No 6, and 0
-// when no box could be shown.
+// when no box could be shown. When the box returns, the window that was
+// active before it is active again, with the focus where it was.
 #pragma once
 
 #include <windows.h>

@@ -2,8 +2,9 @@
 """The program end to end on an X display: start tesvarov.exe in a Wine
 virtual desktop, click its button, pick a module in the real open-file
 dialog, read the real message box, check the written .ico against the
-module's images and with ImageMagick and Pillow, and close the window
-through its confirmation.
+module's images and with ImageMagick and Pillow, and close the window with
+the keyboard alone after each box (Esc, a cancelled confirmation, Esc
+again, then OK).
 Usage: end_to_end.py TESVAROV_EXE FIXTURE_DIR OUTPUT_DIR
 (run by run-in-wine-display, which sets DISPLAY, the locale and the prefix)."""
 
@@ -231,15 +232,21 @@ def main():
 
         check_written_icon(written, images)
 
-        # A click on an empty spot of the window gives it the keyboard again.
-        program.click(CLIENT[0] + 10, CLIENT[1] + 180)
-        time.sleep(0.5)
-        before_escape = program.shot("before-escape")
+        # The box has no owner, yet as it closes the window has the keyboard
+        # again: Esc, with no click, asks the close confirmation.
+        after_report = program.shot("after-report")
         program.keys("Escape")
-        confirm, box = program.stable_change(before_escape, "the close confirmation")
+        confirm, box = program.stable_change(after_report, "the close confirmation")
         program.shot("close-confirmation")
         if len(text_glyphs(confirm, box)) < 6:
             raise SystemExit("end_to_end: the confirmation shows no readable text")
+        # Cancelled, it leaves the keyboard with the window too.
+        program.keys("Escape")
+        wait_for("the confirmation to close", lambda: box_gone(confirm, box, out))
+        after_cancel = program.shot("after-cancel")
+        program.keys("Escape")
+        confirm, box = program.stable_change(after_cancel, "the close confirmation again")
+        program.shot("close-confirmation-again")
         program.keys("Return")
         wait_for("the window to close",
                  lambda: screenshot(out / "poll.png").getpixel((WINDOW[0] + 120, WINDOW[1] + 100))
