@@ -386,8 +386,9 @@ def main():
             problems.append(f"files {sorted(left)}, wanted {sorted(expected_files)}")
         if label in JSON:
             try:
-                document = json.loads(out)
-            except ValueError as error:
+                document = json.loads(stdout)
+                document["source"] = normalised(document["source"])
+            except (ValueError, KeyError, TypeError) as error:
                 document = str(error)
             if document != JSON[label]:
                 problems.append(f"JSON {document!r}, wanted {JSON[label]!r}")
