@@ -62,12 +62,17 @@ void CompareWithTheLoader(const std::vector<std::string>& paths, int* modules, i
 }
 
 // The loader and our reader agree on the module fixtures and on Wine's own
-// modules.
+// modules of both machines (the loader of either reads both as data): the
+// 64-bit loader in the win64 build, the 32-bit one in the win32 build.
 TEST(ModuleFileAgainstTheLoader, SameNamesAndBytesAsTheWindowsLoader) {
   std::vector<std::string> paths = ModulesIn(testing::FixturePath("module"));
-  const std::vector<std::string> wine =
-      ModulesIn("Z:\\usr\\lib\\x86_64-linux-gnu\\wine\\x86_64-windows");
-  paths.insert(paths.end(), wine.begin(), wine.end());
+  for (const char* folder : {"Z:\\usr\\lib\\x86_64-linux-gnu\\wine\\x86_64-windows",
+                             "Z:\\usr\\lib\\i386-linux-gnu\\wine\\i386-windows"}) {
+    SCOPED_TRACE(folder);
+    ASSERT_TRUE(std::filesystem::is_directory(folder)) << "tools/install-deps installs it";
+    const std::vector<std::string> wine = ModulesIn(folder);
+    paths.insert(paths.end(), wine.begin(), wine.end());
+  }
   int modules = 0;
   int resources = 0;
   CompareWithTheLoader(paths, &modules, &resources);

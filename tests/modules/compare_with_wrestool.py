@@ -2,6 +2,8 @@
 """Compares the engine's icon groups of every PE file with icon groups in
 the given folders with what icoutils' wrestool extracts: group count, group
 order, and every image's bytes (the BITMAPINFOHEADER's biSizeImage aside).
+Files are known by their full paths: Wine's folders for each machine hold
+modules of the same names. Prints the counts of each folder.
 Usage: compare_with_wrestool.py DUMP_TOOL OUTDIR FOLDER...  (missing folders
 are skipped; no module at all is a failure)."""
 import os
@@ -56,12 +58,18 @@ def without_size_image(image):
     return image[:20] + b"\0\0\0\0" + image[24:]
 
 
+def dumped(path):
+    """The folder in which the dump tool leaves a module's images."""
+    return os.path.join(out_dir, os.path.abspath(path).lstrip(os.sep))
+
+
 def spelled(name):
     return f"'{name}'" if isinstance(name, str) else str(name)
 
 
 modules = []  # files in which wrestool finds icon groups
 others = []  # files in which it finds none: we must find none either
+folder_of = {}
 for folder in folders:
     if not os.path.isdir(folder):
         continue
@@ -69,6 +77,7 @@ for folder in folders:
         path = os.path.join(folder, entry)
         if os.path.isfile(path):
             (modules if wrestool_groups(path) else others).append(path)
+            folder_of[path] = folder
 if not modules:
     sys.exit("no module with icon groups found in " + ", ".join(folders))
 
@@ -87,41 +96,46 @@ for line in dump.stdout.splitlines():
         ours[current][1].append(words[2])
 
 groups_compared = images_compared = 0
+per_folder = {folder: [0, 0] for folder in folders}  # modules, groups
 mismatches = []
 for path in modules:
     expected = wrestool_groups(path)
+    per_folder[folder_of[path]][0] += 1
+    per_folder[folder_of[path]][1] += len(expected)
     count, names = ours.get(path, (-1, []))
-    base = os.path.basename(path)
     if count != len(expected):
-        mismatches.append(f"{base}: {count} groups, wrestool {len(expected)}")
+        mismatches.append(f"{path}: {count} groups, wrestool {len(expected)}")
         continue
     if names != [spelled(name) for name, _ in expected]:
-        mismatches.append(f"{base}: group order {names}, wrestool {[n for n, _ in expected]}")
+        mismatches.append(f"{path}: group order {names}, wrestool {[n for n, _ in expected]}")
         continue
     for index, (name, languages) in enumerate(expected, start=1):
         language = next((l for l in PREFERRED_LANGUAGES if l in languages), languages[0])
         theirs = wrestool_images(path, name, language)
         groups_compared += 1
         for number, image in enumerate(theirs, start=1):
-            mine_path = os.path.join(out_dir, base, f"{index}-{number}.bin")
+            mine_path = os.path.join(dumped(path), f"{index}-{number}.bin")
             if not os.path.exists(mine_path):
-                mismatches.append(f"{base} group {spelled(name)}: no image {number}")
+                mismatches.append(f"{path} group {spelled(name)}: no image {number}")
                 continue
             with open(mine_path, "rb") as f:
                 mine = f.read()
             images_compared += 1
             if without_size_image(mine) != without_size_image(image):
-                mismatches.append(f"{base} group {spelled(name)} image {number}: "
+                mismatches.append(f"{path} group {spelled(name)} image {number}: "
                                   f"{len(mine)} bytes, wrestool {len(image)}")
-        extra = os.path.join(out_dir, base, f"{index}-{len(theirs) + 1}.bin")
+        extra = os.path.join(dumped(path), f"{index}-{len(theirs) + 1}.bin")
         if os.path.exists(extra):
-            mismatches.append(f"{base} group {spelled(name)}: more images than wrestool's")
+            mismatches.append(f"{path} group {spelled(name)}: more images than wrestool's")
 
 for path in others:
     count = ours.get(path, (-1, []))[0]
     if count > 0:
-        mismatches.append(f"{os.path.basename(path)}: {count} groups, wrestool none")
+        mismatches.append(f"{path}: {count} groups, wrestool none")
 
+for folder, (module_count, group_count) in per_folder.items():
+    if os.path.isdir(folder):
+        print(f"{folder}: files with groups {module_count}, groups {group_count}")
 print(f"files {len(modules)}, groups {groups_compared}, images {images_compared}, "
       f"files without groups {len(others)}, mismatches {len(mismatches)}")
 for mismatch in mismatches:

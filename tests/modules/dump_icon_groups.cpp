@@ -1,7 +1,9 @@
 // Dumps the icon groups of modules as the engine sees them, for comparison
 // with other readers: for each module, its group count and group names in
 // enumeration order on stdout, and every image's bytes in
-// OUTDIR/<module file name>/<group>-<image>.bin (both 1-based).
+// OUTDIR/<module's absolute path>/<group>-<image>.bin (both 1-based). The
+// path is the key: Wine's folders hold modules of the same name for each
+// machine.
 // Usage: dump_icon_groups OUTDIR MODULE...
 #include <cstdio>
 #include <filesystem>
@@ -38,7 +40,8 @@ bool DumpModule(const std::string& folder, const char* path) {
   CountIconGroups(*module, 0, &state);
   const int32_t groupCount = state.groupCount;
   std::printf("module %s groups %d\n", path, groupCount);
-  const std::string out = folder + "/" + std::filesystem::path(path).filename().string();
+  const std::string out =
+      (std::filesystem::path(folder) / std::filesystem::absolute(path).relative_path()).string();
   std::filesystem::create_directories(out);
   bool ok = true;
   for (int32_t group = 1; group <= groupCount; ++group) {
