@@ -125,7 +125,7 @@ class Batch {
       }
       ++result.tally.groupsWritten;
       result.written += "wrote " + target + ": group " + std::to_string(number) + " of " +
-                        std::to_string(count) + ", " +
+                        std::to_string(count) + " from " + item.shownName + ", " +
                         Counted(set->imageCount, "image", "images") + "\n";
     }
     return result;

@@ -82,11 +82,13 @@ CASES = [
     ("png not on Windows", ["F/ico/modern-im.ico", "S/out.png"], 1, "",
      r"PNG output is not available in this build; write \.ico or \.bmp", []),
     ("all groups", ["--all", "F/module/three-groups-x64.dll", "S"], 0,
-     "".join(rf"wrote S/three-groups-x64-{g}\.ico: group {g} of 3, 1 image\n" for g in (1, 2, 3)),
+     "".join(rf"wrote S/three-groups-x64-{g}\.ico: group {g} of 3 from "
+             rf"F/module/three-groups-x64\.dll, 1 image\n" for g in (1, 2, 3)),
      r"read 1 file, wrote 3 icon groups\n$",
      ["three-groups-x64-1.ico", "three-groups-x64-2.ico", "three-groups-x64-3.ico"]),
     ("all of an icon file", ["--all", "F/ico/rgba32.ico", "S/"], 0,
-     r"wrote S/rgba32-1\.ico: group 1 of 1, 3 images\n", r"read 1 file, wrote 1 icon group\n$",
+     r"wrote S/rgba32-1\.ico: group 1 of 1 from F/ico/rgba32\.ico, 3 images\n",
+     r"read 1 file, wrote 1 icon group\n$",
      ["rgba32-1.ico"]),
     # A folder: walked recursively, links not followed, other files skipped;
     # sources of the same stem or folders of the same name never collide.
@@ -96,11 +98,12 @@ CASES = [
     ("all of two folders of one name", ["--all", "S/tree/deeper", "S/tree/sub/deeper", "S/out"], 0,
      r"(wrote [^\n]*\n){2}", r"read 2 files, wrote 2 icon groups\n$", []),
     ("all as PNG", ["--all", "--png", "16", "F/module/three-groups-x64.dll", "S"], 0,
-     "".join(rf"wrote S/three-groups-x64-{g}\.png: group {g} of 3, 1 image\n" for g in (1, 2, 3)),
+     "".join(rf"wrote S/three-groups-x64-{g}\.png: group {g} of 3 from "
+             rf"F/module/three-groups-x64\.dll, 1 image\n" for g in (1, 2, 3)),
      r"read 1 file, wrote 3 icon groups\n$",
      ["three-groups-x64-1.png", "three-groups-x64-2.png", "three-groups-x64-3.png"]),
     ("all goes on past a failure", ["--all", "S/none.dll", "F/ico/rgba32.ico", "S/text.dll", "S"], 1,
-     r"wrote S/rgba32-1\.ico: group 1 of 1, 3 images\n",
+     r"wrote S/rgba32-1\.ico: group 1 of 1 from F/ico/rgba32\.ico, 3 images\n",
      r"cannot open S/none\.dll: " + MISSING + r"\ntesvarov-extract: S/text\.dll is neither an icon "
      r"file nor a module[^\n]*\ntesvarov-extract: read 1 file, wrote 1 icon group; 2 failures above\n$",
      ["rgba32-1.ico"]),
