@@ -24,6 +24,9 @@ namespace {
 using iconengine::ExtractionFailure;
 
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+// How often the main thread looks whether the workers are done: short, so
+// that a run ends as soon as they are.
+constexpr auto kPollInterval = std::chrono::milliseconds(5);
 
 struct Tally {
   int64_t filesRead = 0;   // opened as an icon file or a module with icon groups
@@ -244,9 +247,14 @@ int RunBatch(const CommandLine& command) {
       batch.WorkerEnded();
     });
   }
+  auto drawn = std::chrono::steady_clock::now() - kProgressInterval;
   while (!batch.Finished()) {
-    if (!plan.items.empty()) batch.DrawProgress();
-    if (interruptions.Wait(kProgressInterval)) batch.Stop();
+    const auto now = std::chrono::steady_clock::now();
+    if (now - drawn >= kProgressInterval && !plan.items.empty()) {
+      batch.DrawProgress();
+      drawn = now;
+    }
+    if (interruptions.Wait(kPollInterval)) batch.Stop();
   }
   for (std::thread& worker : workers) worker.join();
   batch.ClearProgress();
