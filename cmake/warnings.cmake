@@ -9,3 +9,9 @@ target_compile_options(tesvarov_warnings INTERFACE
 add_library(tesvarov_no_exceptions INTERFACE)
 target_compile_options(tesvarov_no_exceptions INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)
+
+# tools/test turns this on, so that a warning fails the build there.
+option(TESVAROV_WERROR "Treat warnings in the project's own code as errors" OFF)
+if(TESVAROV_WERROR)
+  target_compile_options(tesvarov_warnings INTERFACE -Werror)
+endif()

@@ -45,7 +45,7 @@ class ExtractCommand : public MainWindowTest {
   }
   // A copy of a fixture under the given name among the sources.
   std::string Source(const std::string& fixture, const std::string& name) {
-    const std::string path = JoinPath(sources_, name);
+    std::string path = JoinPath(sources_, name);
     EXPECT_TRUE(CopyFileA(FixturePath(fixture).c_str(), path.c_str(), FALSE)) << path;
     return path;
   }

@@ -54,8 +54,8 @@ BOOL RunScriptedDialog(OPENFILENAMEA* request, void* context) {
 // folders of its own.
 std::string FreshFolderOfThisTest() {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string folder = JoinPath(OutputDir("shell-cp" + std::to_string(GetACP())),
-                                      std::string(test->test_suite_name()) + "." + test->name());
+  std::string folder = JoinPath(OutputDir("shell-cp" + std::to_string(GetACP())),
+                                std::string(test->test_suite_name()) + "." + test->name());
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   std::filesystem::create_directories(folder, ignored);

@@ -64,7 +64,9 @@ class MainWindowTest : public ::testing::Test {
 struct Capture {
   int width = 0, height = 0;
   std::vector<COLORREF> pixels;
-  COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+  COLORREF At(int x, int y) const {
+    return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  }
   int Count(COLORREF colour) const;
   // Pixels within a small distance of the colour, for smoothed text.
   int CountNear(COLORREF colour) const;

@@ -81,8 +81,8 @@ void PumpMessages(int milliseconds) {
 
 std::string ColourText(COLORREF colour) {
   char text[32];
-  std::snprintf(text, sizeof(text), "(%d, %d, %d)", GetRValue(colour), GetGValue(colour),
-                GetBValue(colour));
+  static_cast<void>(std::snprintf(text, sizeof(text), "(%d, %d, %d)", GetRValue(colour),
+                                  GetGValue(colour), GetBValue(colour)));
   return text;
 }
 
