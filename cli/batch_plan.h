@@ -17,7 +17,7 @@ namespace tesvarov::cli {
 
 struct BatchItem {
   std::filesystem::path source;
-  std::string shownName;          // the source as named on the command line, or below its folder
+  std::string shownName;             // the source as named on the command line, or below its folder
   std::filesystem::path outputBase;  // "<base>-<G>.ico" names group G's file
   bool namedDirectly = false;        // named on the command line, not found in a folder
 };
@@ -30,6 +30,7 @@ struct BatchPlan {
 };
 
 // Items in the order given, each folder's files in name order.
-BatchPlan PlanBatch(const std::vector<std::string>& sources, const std::filesystem::path& outputDir);
+BatchPlan PlanBatch(const std::vector<std::string>& sources,
+                    const std::filesystem::path& outputDir);
 
 }  // namespace tesvarov::cli

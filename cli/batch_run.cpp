@@ -29,7 +29,7 @@ constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
 
 struct Tally {
-  int64_t filesRead = 0;   // opened as an icon file or a module with icon groups
+  int64_t filesRead = 0;  // opened as an icon file or a module with icon groups
   int64_t groupsWritten = 0;
   int64_t notIconSources = 0;  // in folders: neither an icon file nor a module
   int64_t withoutGroups = 0;   // in folders: modules without icon groups
@@ -94,7 +94,8 @@ class Batch {
     const std::string source = item.source.string();
     iconengine::ListingOptions options;
     options.kindRule = iconengine::KindRule::kByContent;
-    const iconengine::IconGroupListing listing = iconengine::ListIconGroups(source.c_str(), options);
+    const iconengine::IconGroupListing listing =
+        iconengine::ListIconGroups(source.c_str(), options);
     if (listing.failure != ExtractionFailure::kNone) {
       if (!item.namedDirectly && listing.failure == ExtractionFailure::kUnknownSourceKind) {
         result.tally.notIconSources = 1;
@@ -112,14 +113,15 @@ class Batch {
     result.tally.filesRead = 1;
     const auto count = static_cast<int32_t>(listing.groups.size());
     for (int32_t number = 1; number <= count && !stop_; ++number) {
-      const iconengine::IconImageSet* set = listing.groups[static_cast<size_t>(number - 1)].set.get();
+      const iconengine::IconImageSet* set =
+          listing.groups[static_cast<size_t>(number - 1)].set.get();
       if (set == nullptr) {
         Fail("group " + std::to_string(number) + " of " + item.shownName + " cannot be read",
              &result);
         continue;
       }
-      const std::string target = item.outputBase.string() + "-" + std::to_string(number) +
-                                 (pngSize_ ? ".png" : ".ico");
+      const std::string target =
+          item.outputBase.string() + "-" + std::to_string(number) + (pngSize_ ? ".png" : ".ico");
       std::string problem;
       const std::string group = "group " + std::to_string(number) + " of " + item.shownName;
       if (!WriteGroup(*set, group, target, &problem)) {

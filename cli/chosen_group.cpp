@@ -41,12 +41,11 @@ void ReadNamedGroup(platform::Module& module, const std::string& source,
   chosen->group = chosen->label = "group " + NameLabel(name);
   // Its place in the order, where the name is found as stored; the module
   // itself decides which group a name loads.
-  const auto found = std::find_if(names.begin(), names.end(), [&name](const auto& stored) {
-    return SameName(stored, name);
-  });
+  const auto found = std::find_if(names.begin(), names.end(),
+                                  [&name](const auto& stored) { return SameName(stored, name); });
   if (found != names.end()) {
-    chosen->label += " (" + std::to_string(found - names.begin() + 1) + " of " +
-                     std::to_string(groups) + ")";
+    chosen->label +=
+        " (" + std::to_string(found - names.begin() + 1) + " of " + std::to_string(groups) + ")";
   }
   std::span<const uint8_t> directory;
   if (!module.LoadResourceBytes(platform::ResourceType::kGroupIcon, name, &directory)) {

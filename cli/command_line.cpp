@@ -122,14 +122,14 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* command,
   RawOptions raw;
   if (!ParseWithLibrary(argc, argv, &raw, problem)) return false;
 
-  const int actions = int{raw.clipboard} + int{raw.list} + int{raw.all} + int{raw.help} +
-                      int{raw.version};
+  const int actions =
+      int{raw.clipboard} + int{raw.list} + int{raw.all} + int{raw.help} + int{raw.version};
   if (actions > 1) {
     *problem = "--clipboard, --list, --all, --help and --version go alone";
     return false;
   }
-  const bool anyValue = !raw.group.empty() || !raw.name.empty() || !raw.size.empty() ||
-                        !raw.png.empty() || raw.json;
+  const bool anyValue =
+      !raw.group.empty() || !raw.name.empty() || !raw.size.empty() || !raw.png.empty() || raw.json;
   if (raw.help || raw.version) {
     if (!raw.operands.empty() || anyValue) {
       *problem = raw.help ? "--help takes no arguments" : "--version takes no arguments";
@@ -148,8 +148,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* command,
   } else {
     command->action = Action::kExtract;
   }
-  const bool picksGroup = command->action == Action::kExtract ||
-                          command->action == Action::kCopyToClipboard;
+  const bool picksGroup =
+      command->action == Action::kExtract || command->action == Action::kCopyToClipboard;
   if (!picksGroup && (!raw.group.empty() || !raw.name.empty())) {
     *problem = std::string(raw.list ? "--list" : "--all") + " takes no " +
                (raw.group.empty() ? "--name" : "--group");
@@ -179,19 +179,19 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* command,
   if (!raw.name.empty()) {
     command->group.name = ParseResourceName(raw.name.back());
     if (!command->group.name) {
-      *problem = "--name needs a text or an identifier from 1 to 65535, not '" +
-                 raw.name.back() + "'";
+      *problem =
+          "--name needs a text or an identifier from 1 to 65535, not '" + raw.name.back() + "'";
       return false;
     }
   }
   // Sizes beyond the largest image an icon can hold would only scale nothing.
   constexpr int64_t kLargestSize = 65535;
-  if (!raw.size.empty() && !CheckNumber("--size", raw.size.back(), kLargestSize, &command->size,
-                                        problem)) {
+  if (!raw.size.empty() &&
+      !CheckNumber("--size", raw.size.back(), kLargestSize, &command->size, problem)) {
     return false;
   }
-  if (!raw.png.empty() && !CheckNumber("--png", raw.png.back(), kLargestSize, &command->pngSize,
-                                       problem)) {
+  if (!raw.png.empty() &&
+      !CheckNumber("--png", raw.png.back(), kLargestSize, &command->pngSize, problem)) {
     return false;
   }
   command->json = raw.json;

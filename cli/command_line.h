@@ -24,8 +24,8 @@ struct CommandLine {
   std::vector<std::string> sources;  // one, except for kExtractAll
   std::string target;                // the file for kExtract, the folder for kExtractAll
   GroupChoice group;
-  bool json = false;             // kList as one JSON document
-  std::optional<int32_t> size;   // the image for this size, for a .png TARGET
+  bool json = false;               // kList as one JSON document
+  std::optional<int32_t> size;     // the image for this size, for a .png TARGET
   std::optional<int32_t> pngSize;  // kExtractAll writes PNGs of this size
 };
 

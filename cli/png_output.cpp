@@ -32,8 +32,8 @@ bool WriteGroupAsPng(const iconengine::IconImageSet& set, std::optional<int32_t>
     if (rendered.failure == imaging::RenderFailure::kNone) break;
   }
   if (rendered.failure != imaging::RenderFailure::kNone) {
-    *problem = "no image of " + group +
-               " can be drawn: " + imaging::RenderFailureText(rendered.failure);
+    *problem =
+        "no image of " + group + " can be drawn: " + imaging::RenderFailureText(rendered.failure);
     return false;
   }
   const uint32_t drawnWidth = rendered.image.width, drawnHeight = rendered.image.height;

@@ -50,13 +50,11 @@ std::string CannotWrite(const std::string& target) {
 bool CheckFirstImageForBitmap(const iconengine::IconImageSet& set, const ChosenGroup& chosen,
                               const std::string& source, const char* what, std::string* problem) {
   if (set.imageCount == 0) {
-    *problem =
-        chosen.group + " of " + source + " has no images";
+    *problem = chosen.group + " of " + source + " has no images";
     return false;
   }
   if (!iconengine::IsWritableAsBitmap(set.images[0])) {
-    *problem = "the first image of " + chosen.group +
-               " cannot be " + what +
+    *problem = "the first image of " + chosen.group + " cannot be " + what +
                " as BMP: it is PNG-compressed or holds fewer bytes than its header describes";
     return false;
   }

@@ -55,8 +55,8 @@ uint64_t ImageLength(const platform::Module& module, std::span<const uint8_t> by
 
 // Copies one RT_ICON resource into the image, at the length ImageLength
 // gives. `budget` is what the group may still take.
-bool ReadIconImage(platform::Module& module, const formats::IconGroupEntry& entry,
-                   uint64_t* budget, IconImage* image) {
+bool ReadIconImage(platform::Module& module, const formats::IconGroupEntry& entry, uint64_t* budget,
+                   IconImage* image) {
   std::span<const uint8_t> bytes;
   if (!module.LoadResourceBytes(platform::ResourceType::kIcon,
                                 platform::ResourceName::FromId(entry.iconId), &bytes)) {

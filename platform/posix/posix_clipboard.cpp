@@ -67,24 +67,23 @@ const Xlib* LoadXlib() {
     x->library.reset(dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL));
     void* library = x->library.get();
     if (library == nullptr) return nullptr;
-    const bool all =
-        Resolve(library, "XOpenDisplay", &x->OpenDisplay) &&
-        Resolve(library, "XCloseDisplay", &x->CloseDisplay) &&
-        Resolve(library, "XSetErrorHandler", &x->SetErrorHandler) &&
-        Resolve(library, "XInternAtom", &x->InternAtom) &&
-        Resolve(library, "XChangeProperty", &x->ChangeProperty) &&
-        Resolve(library, "XWindowEvent", &x->WindowEvent) &&
-        Resolve(library, "XCreateSimpleWindow", &x->CreateSimpleWindow) &&
-        Resolve(library, "XDefaultRootWindow", &x->RootWindowOf) &&
-        Resolve(library, "XSelectInput", &x->SelectInput) &&
-        Resolve(library, "XExtendedMaxRequestSize", &x->ExtendedMaxRequestSize) &&
-        Resolve(library, "XMaxRequestSize", &x->MaxRequestSize) &&
-        Resolve(library, "XSetSelectionOwner", &x->SetSelectionOwner) &&
-        Resolve(library, "XGetSelectionOwner", &x->GetSelectionOwner) &&
-        Resolve(library, "XNextEvent", &x->NextEvent) &&
-        Resolve(library, "XSendEvent", &x->SendEvent) &&
-        Resolve(library, "XFlush", &x->Flush) &&
-        Resolve(library, "XDestroyWindow", &x->DestroyWindow);
+    const bool all = Resolve(library, "XOpenDisplay", &x->OpenDisplay) &&
+                     Resolve(library, "XCloseDisplay", &x->CloseDisplay) &&
+                     Resolve(library, "XSetErrorHandler", &x->SetErrorHandler) &&
+                     Resolve(library, "XInternAtom", &x->InternAtom) &&
+                     Resolve(library, "XChangeProperty", &x->ChangeProperty) &&
+                     Resolve(library, "XWindowEvent", &x->WindowEvent) &&
+                     Resolve(library, "XCreateSimpleWindow", &x->CreateSimpleWindow) &&
+                     Resolve(library, "XDefaultRootWindow", &x->RootWindowOf) &&
+                     Resolve(library, "XSelectInput", &x->SelectInput) &&
+                     Resolve(library, "XExtendedMaxRequestSize", &x->ExtendedMaxRequestSize) &&
+                     Resolve(library, "XMaxRequestSize", &x->MaxRequestSize) &&
+                     Resolve(library, "XSetSelectionOwner", &x->SetSelectionOwner) &&
+                     Resolve(library, "XGetSelectionOwner", &x->GetSelectionOwner) &&
+                     Resolve(library, "XNextEvent", &x->NextEvent) &&
+                     Resolve(library, "XSendEvent", &x->SendEvent) &&
+                     Resolve(library, "XFlush", &x->Flush) &&
+                     Resolve(library, "XDestroyWindow", &x->DestroyWindow);
     return all ? std::move(x) : nullptr;
   }();
   return loaded.get();
@@ -191,16 +190,16 @@ class SelectionOwner {
       if (request.target == targets_) {
         Atom offered[] = {targets_, timestamp_, bitmap_};
         x_.ChangeProperty(display_, request.requestor, property, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(offered), 3);
+                          reinterpret_cast<unsigned char*>(offered), 3);
         given = true;
       } else if (request.target == timestamp_) {
         long time = static_cast<long>(acquired_);
         x_.ChangeProperty(display_, request.requestor, property, XA_INTEGER, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(&time), 1);
+                          reinterpret_cast<unsigned char*>(&time), 1);
         given = true;
       } else if (request.target == bitmap_ && file_.size <= largestAnswer_) {
         x_.ChangeProperty(display_, request.requestor, property, bitmap_, 8, PropModeReplace,
-                        file_.bytes.get(), static_cast<int>(file_.size));
+                          file_.bytes.get(), static_cast<int>(file_.size));
         given = true;
       }
     }

@@ -6,8 +6,8 @@
 #include <windows.h>
 #endif
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
