@@ -9,6 +9,8 @@
 namespace tesvarov::imaging {
 namespace {
 
+constexpr int kCompressionLevel = 2;
+
 struct FreeWithFree {
   void operator()(void* block) const { std::free(block); }
 };
@@ -28,7 +30,11 @@ std::optional<std::vector<uint8_t>> EncodePng(const RgbaImage& image) {
   header.height = image.height;
   header.bit_depth = 8;
   header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
-  if (spng_set_option(png, SPNG_ENCODE_TO_BUFFER, 1) != 0 || spng_set_ihdr(png, &header) != 0 ||
+  // Icons are small: fast deflate costs a few per cent in size and saves
+  // most of the encoding time, which counts when a folder is thumbnailed.
+  if (spng_set_option(png, SPNG_ENCODE_TO_BUFFER, 1) != 0 ||
+      spng_set_option(png, SPNG_IMG_COMPRESSION_LEVEL, kCompressionLevel) != 0 ||
+      spng_set_ihdr(png, &header) != 0 ||
       spng_encode_image(png, image.pixels.data(), image.pixels.size(), SPNG_FMT_PNG,
                         SPNG_ENCODE_FINALIZE) != 0) {
     return std::nullopt;

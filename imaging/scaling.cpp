@@ -51,9 +51,7 @@ std::vector<Taps> ComputeTaps(uint32_t sourceLength, uint32_t resultLength) {
   return all;
 }
 
-uint8_t ToByte(float value) {
-  return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
-}
+uint8_t ToByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0F, 255.0F) + 0.5F); }
 
 }  // namespace
 
@@ -75,17 +73,23 @@ RgbaImage ScaleToFit(const RgbaImage& image, uint32_t box) {
   // Rows: premultiplied floats, fitted.width wide, image.height tall.
   const std::vector<Taps> across = ComputeTaps(image.width, fitted.width);
   std::vector<float> rows(size_t{fitted.width} * image.height * 4);
+  std::vector<float> premultiplied(size_t{image.width} * 4);
   for (uint32_t y = 0; y < image.height; ++y) {
+    for (uint32_t x = 0; x < image.width; ++x) {
+      const uint8_t* pixel = image.Pixel(x, y);
+      const float alpha = pixel[3] / 255.0F;
+      float* out = premultiplied.data() + size_t{x} * 4;
+      out[0] = pixel[0] * alpha;
+      out[1] = pixel[1] * alpha;
+      out[2] = pixel[2] * alpha;
+      out[3] = pixel[3];
+    }
     for (uint32_t x = 0; x < fitted.width; ++x) {
       float sum[4] = {0, 0, 0, 0};
       const Taps& taps = across[x];
+      const float* in = premultiplied.data() + size_t{taps.first} * 4;
       for (size_t k = 0; k < taps.weights.size(); ++k) {
-        const uint8_t* pixel = image.Pixel(taps.first + static_cast<uint32_t>(k), y);
-        const float alphaWeight = taps.weights[k] * pixel[3] / 255.0F;
-        sum[0] += pixel[0] * alphaWeight;
-        sum[1] += pixel[1] * alphaWeight;
-        sum[2] += pixel[2] * alphaWeight;
-        sum[3] += pixel[3] * taps.weights[k];
+        for (size_t c = 0; c < 4; ++c) sum[c] += in[k * 4 + c] * taps.weights[k];
       }
       // Each row result is kept within what a pixel can hold, as if the
       // rows were a picture of their own: Lanczos overshoots at hard edges
@@ -98,14 +102,17 @@ RgbaImage ScaleToFit(const RgbaImage& image, uint32_t box) {
   // Columns, then back to straight alpha.
   const std::vector<Taps> down = ComputeTaps(image.height, fitted.height);
   RgbaImage result = NewRgbaImage(fitted.width, fitted.height);
+  std::vector<float> line(size_t{fitted.width} * 4);
   for (uint32_t y = 0; y < fitted.height; ++y) {
     const Taps& taps = down[y];
+    std::fill(line.begin(), line.end(), 0.0F);
+    for (size_t k = 0; k < taps.weights.size(); ++k) {
+      const float* in = rows.data() + (taps.first + k) * fitted.width * 4;
+      const float weight = taps.weights[k];
+      for (size_t i = 0; i < line.size(); ++i) line[i] += in[i] * weight;
+    }
     for (uint32_t x = 0; x < fitted.width; ++x) {
-      float sum[4] = {0, 0, 0, 0};
-      for (size_t k = 0; k < taps.weights.size(); ++k) {
-        const size_t at = ((taps.first + k) * fitted.width + x) * 4;
-        for (size_t c = 0; c < 4; ++c) sum[c] += rows[at + c] * taps.weights[k];
-      }
+      const float* sum = line.data() + size_t{x} * 4;
       uint8_t* pixel = result.Pixel(x, y);
       const uint8_t alpha = ToByte(sum[3]);
       pixel[3] = alpha;
@@ -113,8 +120,8 @@ RgbaImage ScaleToFit(const RgbaImage& image, uint32_t box) {
         if (alpha == 0) {
           pixel[c] = 0;
         } else {
-          const float premultiplied = std::clamp(sum[c], 0.0F, static_cast<float>(alpha));
-          pixel[c] = ToByte(premultiplied * 255.0F / alpha);
+          const float color = std::clamp(sum[c], 0.0F, static_cast<float>(alpha));
+          pixel[c] = ToByte(color * 255.0F / alpha);
         }
       }
     }
