@@ -169,10 +169,10 @@ class Batch {
   void Report(const ItemResult& result) {
     const std::lock_guard<std::mutex> lock(outputLock_);
     if (!result.written.empty() || !result.problems.empty()) progress_.Clear();
-    std::fputs(result.written.c_str(), stdout);
+    (void)std::fputs(result.written.c_str(), stdout);
     if (!result.problems.empty()) {
-      std::fflush(stdout);
-      std::fputs(result.problems.c_str(), stderr);
+      (void)std::fflush(stdout);
+      (void)std::fputs(result.problems.c_str(), stderr);
     }
     tally_.filesRead += result.tally.filesRead;
     tally_.groupsWritten += result.tally.groupsWritten;
@@ -223,12 +223,12 @@ int RunBatch(const CommandLine& command) {
   if (!fs::is_directory(folder, error)) {
     if (!error) error = std::make_error_code(std::errc::not_a_directory);
     if (!fs::exists(folder)) error = std::make_error_code(std::errc::no_such_file_or_directory);
-    std::fprintf(stderr, "tesvarov-extract: cannot write into %s: %s\n", command.target.c_str(),
-                 error.message().c_str());
+    (void)std::fprintf(stderr, "tesvarov-extract: cannot write into %s: %s\n",
+                       command.target.c_str(), error.message().c_str());
     return 1;
   }
   if (command.pngSize && !PngOutputAvailable()) {
-    std::fprintf(stderr, "tesvarov-extract: PNG output is not available in this build\n");
+    (void)std::fprintf(stderr, "tesvarov-extract: PNG output is not available in this build\n");
     return 1;
   }
   const BatchPlan plan = PlanBatch(command.sources, folder);
@@ -262,10 +262,10 @@ int RunBatch(const CommandLine& command) {
   batch.ClearProgress();
 
   const Tally& tally = batch.tally();
-  std::fflush(stdout);
-  std::fprintf(stderr, "tesvarov-extract: %s\n",
-               Summary(tally, plan.linksSkipped, batch.stopped()).c_str());
-  std::fflush(stderr);
+  (void)std::fflush(stdout);
+  (void)std::fprintf(stderr, "tesvarov-extract: %s\n",
+                     Summary(tally, plan.linksSkipped, batch.stopped()).c_str());
+  (void)std::fflush(stderr);
   return tally.failures == 0 && !batch.stopped() ? 0 : 1;
 }
 

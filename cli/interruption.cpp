@@ -32,7 +32,7 @@ InterruptionGuard::InterruptionGuard() {
 
 InterruptionGuard::~InterruptionGuard() {
   // Raised while still blocked, it is delivered when the mask is put back.
-  if (taken_ != 0) raise(taken_);
+  if (taken_ != 0) (void)raise(taken_);
   pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
 }
 

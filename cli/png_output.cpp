@@ -31,7 +31,7 @@ bool WriteGroupAsPng(const iconengine::IconImageSet& set, std::optional<int32_t>
     rendered = imaging::RenderImage(*chosen);
     if (rendered.failure == imaging::RenderFailure::kNone) break;
   }
-  if (rendered.failure != imaging::RenderFailure::kNone) {
+  if (chosen == nullptr || rendered.failure != imaging::RenderFailure::kNone) {
     *problem =
         "no image of " + group + " can be drawn: " + imaging::RenderFailureText(rendered.failure);
     return false;

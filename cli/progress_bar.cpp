@@ -43,7 +43,7 @@ std::string ProgressLine(int64_t done, int64_t total, double seconds, const std:
   line += std::to_string(done) + "/" + std::to_string(total) + " files";
   if (seconds > 0) {
     char rate[32];
-    std::snprintf(rate, sizeof rate, "  %.1f files/s", static_cast<double>(done) / seconds);
+    (void)std::snprintf(rate, sizeof rate, "  %.1f files/s", static_cast<double>(done) / seconds);
     line += rate;
   }
   line += "  ";
@@ -68,15 +68,15 @@ void ProgressBar::Draw(int64_t done, const std::string& current) {
   const std::string line = ProgressLine(done, total_, seconds, current, columns_);
   // Padded to the width instead of an erase sequence, which not every
   // console understands.
-  std::fprintf(stderr, "\r%-*s", columns_ - 1, line.c_str());
-  std::fflush(stderr);
+  (void)std::fprintf(stderr, "\r%-*s", columns_ - 1, line.c_str());
+  (void)std::fflush(stderr);
   drawn_ = true;
 }
 
 void ProgressBar::Clear() {
   if (!drawn_) return;
-  std::fprintf(stderr, "\r%*s\r", columns_ - 1, "");
-  std::fflush(stderr);
+  (void)std::fprintf(stderr, "\r%*s\r", columns_ - 1, "");
+  (void)std::fflush(stderr);
   drawn_ = false;
 }
 

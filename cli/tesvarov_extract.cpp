@@ -27,12 +27,12 @@ constexpr int kFailed = 1;
 constexpr int kWrongUsage = 2;
 
 void Complain(const std::string& message) {
-  std::fprintf(stderr, "tesvarov-extract: %s\n", message.c_str());
+  (void)std::fprintf(stderr, "tesvarov-extract: %s\n", message.c_str());
 }
 
 int WrongUsage(const std::string& problem) {
   Complain(problem);
-  std::fputs(kUsage, stderr);
+  (void)std::fputs(kUsage, stderr);
   return kWrongUsage;
 }
 
@@ -94,7 +94,7 @@ int ExtractToFile(const CommandLine& command, const std::string& kind) {
     }
     std::printf("wrote %s: %s, %s\n", target.c_str(), chosen.label.c_str(), written.c_str());
   }
-  std::fflush(stdout);
+  (void)std::fflush(stdout);
   return kDone;
 }
 
@@ -130,7 +130,7 @@ int List(const CommandLine& command) {
     return Failed(FailureMessage(context));
   }
   const std::string text = command.json ? ListingAsJson(source, listing) : ListingAsText(listing);
-  std::fputs(text.c_str(), stdout);
+  (void)std::fputs(text.c_str(), stdout);
   return kDone;
 }
 
@@ -140,7 +140,7 @@ int Run(int argc, const char* const* argv) {
   if (!ParseCommandLine(argc, argv, &command, &problem)) return WrongUsage(problem);
   switch (command.action) {
     case Action::kHelp:
-      std::fputs(kUsage, stdout);
+      (void)std::fputs(kUsage, stdout);
       return kDone;
     case Action::kVersion:
       std::printf("tesvarov-extract %s\n", TESVAROV_VERSION);
