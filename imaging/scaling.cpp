@@ -37,8 +37,9 @@ std::vector<Taps> ComputeTaps(uint32_t sourceLength, uint32_t resultLength) {
         std::min(std::floor(center + support + 0.5), static_cast<double>(sourceLength));
     Taps& taps = all[i];
     taps.first = static_cast<uint32_t>(low);
+    const auto last = static_cast<uint32_t>(std::max(high, low));
     double sum = 0.0;
-    for (double s = low; s < high; s += 1.0) {
+    for (uint32_t s = taps.first; s < last; ++s) {
       const double weight = Lanczos((s - center + 0.5) / stretch);
       taps.weights.push_back(static_cast<float>(weight));
       sum += weight;
@@ -51,7 +52,9 @@ std::vector<Taps> ComputeTaps(uint32_t sourceLength, uint32_t resultLength) {
   return all;
 }
 
-uint8_t ToByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0F, 255.0F) + 0.5F); }
+uint8_t ToByte(float value) {
+  return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0F, 255.0F)));
+}
 
 }  // namespace
 
@@ -77,12 +80,12 @@ RgbaImage ScaleToFit(const RgbaImage& image, uint32_t box) {
   for (uint32_t y = 0; y < image.height; ++y) {
     for (uint32_t x = 0; x < image.width; ++x) {
       const uint8_t* pixel = image.Pixel(x, y);
-      const float alpha = pixel[3] / 255.0F;
+      const float alpha = static_cast<float>(pixel[3]) / 255.0F;
       float* out = premultiplied.data() + size_t{x} * 4;
-      out[0] = pixel[0] * alpha;
-      out[1] = pixel[1] * alpha;
-      out[2] = pixel[2] * alpha;
-      out[3] = pixel[3];
+      out[0] = static_cast<float>(pixel[0]) * alpha;
+      out[1] = static_cast<float>(pixel[1]) * alpha;
+      out[2] = static_cast<float>(pixel[2]) * alpha;
+      out[3] = static_cast<float>(pixel[3]);
     }
     for (uint32_t x = 0; x < fitted.width; ++x) {
       float sum[4] = {0, 0, 0, 0};
@@ -121,7 +124,7 @@ RgbaImage ScaleToFit(const RgbaImage& image, uint32_t box) {
           pixel[c] = 0;
         } else {
           const float color = std::clamp(sum[c], 0.0F, static_cast<float>(alpha));
-          pixel[c] = ToByte(color * 255.0F / alpha);
+          pixel[c] = ToByte(color * 255.0F / static_cast<float>(alpha));
         }
       }
     }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -167,9 +168,13 @@ int Run(const Request& request) {
   return status;
 }
 
-}  // namespace
+// For when even a message cannot be allocated.
+void SayWithoutMemory() {
+  static constexpr char kMessage[] = "tesvarov-thumbnailer: out of memory\n";
+  static_cast<void>(write(STDERR_FILENO, kMessage, sizeof kMessage - 1));
+}
 
-int main(int argc, char** argv) {
+int RunCommandLine(int argc, char** argv) {
   CLI::App app{
       "Writes the icon of a Windows program, library or icon file as a PNG thumbnail of at most "
       "SIZE x SIZE pixels. Exit status 0 when OUTPUT was written, 1 when the file has no "
@@ -188,5 +193,22 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& error) {
     return app.exit(error) == 0 ? 0 : kWrongUsage;
   }
-  return Run(request);
+  try {
+    return Run(request);
+  } catch (const std::bad_alloc&) {
+    SayWithoutMemory();
+    unlink(request.output.c_str());
+    return kFailed;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return RunCommandLine(argc, argv);
+  } catch (...) {
+    SayWithoutMemory();
+    return kFailed;
+  }
 }

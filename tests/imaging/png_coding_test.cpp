@@ -53,13 +53,13 @@ TEST(PngCoding, AnEmptyImageIsNotEncoded) { EXPECT_FALSE(EncodePng(RgbaImage{}))
 
 TEST(PngCoding, WritePngReplacesTheTargetOnlyWhenWhole) {
   const std::string path = ::testing::TempDir() + "imaging-write-test.png";
-  std::remove(path.c_str());
+  static_cast<void>(std::remove(path.c_str()));
   ASSERT_TRUE(WritePng(path.c_str(), Gradient(5, 4)));
   std::FILE* file = std::fopen(path.c_str(), "rb");
   ASSERT_NE(file, nullptr);
   std::vector<uint8_t> written(4096);
   written.resize(std::fread(written.data(), 1, written.size(), file));
-  std::fclose(file);
+  static_cast<void>(std::fclose(file));
   RgbaImage decoded;
   ASSERT_EQ(DecodePng(formats::ByteView(written), &decoded), RenderFailure::kNone);
   EXPECT_EQ(decoded.pixels, Gradient(5, 4).pixels);
@@ -67,8 +67,8 @@ TEST(PngCoding, WritePngReplacesTheTargetOnlyWhenWhole) {
   EXPECT_FALSE(WritePng(path.c_str(), RgbaImage{}));
   file = std::fopen(path.c_str(), "rb");
   ASSERT_NE(file, nullptr);
-  std::fclose(file);
-  std::remove(path.c_str());
+  static_cast<void>(std::fclose(file));
+  static_cast<void>(std::remove(path.c_str()));
 }
 
 iconengine::IconImage ImageHolding(const std::vector<uint8_t>& bytes) {

@@ -11,13 +11,13 @@
 int main(int argc, char** argv) {
   using namespace tesvarov;
   if (argc != 3) {
-    std::fprintf(stderr, "usage: render_icon_images SOURCE DIR\n");
+    static_cast<void>(std::fprintf(stderr, "usage: render_icon_images SOURCE DIR\n"));
     return 2;
   }
   const iconengine::IconGroupListing listing = iconengine::ListIconGroups(
       argv[1], {.kindRule = iconengine::KindRule::kByContent, .groupLimit = 1});
   if (listing.groups.empty() || !listing.groups.front().set) {
-    std::fprintf(stderr, "%s: no icon\n", argv[1]);
+    static_cast<void>(std::fprintf(stderr, "%s: no icon\n", argv[1]));
     return 1;
   }
   const iconengine::IconImageSet& set = *listing.groups.front().set;
@@ -28,10 +28,11 @@ int main(int argc, char** argv) {
     if (rendered.failure != imaging::RenderFailure::kNone) {
       std::FILE* note = std::fopen((stem + ".refused").c_str(), "w");
       if (note == nullptr) return 1;
-      std::fprintf(note, "%s\n", imaging::RenderFailureText(rendered.failure));
-      std::fclose(note);
+      const bool written =
+          std::fprintf(note, "%s\n", imaging::RenderFailureText(rendered.failure)) > 0;
+      if (std::fclose(note) != 0 || !written) return 1;
     } else if (!imaging::WritePng((stem + ".png").c_str(), rendered.image)) {
-      std::fprintf(stderr, "%s.png: cannot be written\n", stem.c_str());
+      static_cast<void>(std::fprintf(stderr, "%s.png: cannot be written\n", stem.c_str()));
       return 1;
     }
   }
