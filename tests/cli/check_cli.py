@@ -329,6 +329,29 @@ def check_progress_bar(extract, fixtures, scratch):
     return len(problems)
 
 
+def check_completion(extract, fixtures):
+    """The bash completion offers the options, and after --name the group
+    names of the source already on the line."""
+    script = Path(__file__).resolve().parents[2] / "docs/bash-completion/tesvarov-extract"
+    module = fixtures / "module/three-groups-x64.dll"
+    cases = [(["--na"], "--name"), ([str(module), "out.ico", "--name", ""], "ALPHA|ZETA|#4"),
+             ([str(module), "out.ico", "--name", "z"], "ZETA")]
+    problems = []
+    for words, expected in cases:
+        line = " ".join(f"'{w}'" for w in ["tesvarov-extract"] + words)
+        program = (f"source '{script}'; COMP_WORDS=({line}); COMP_CWORD={len(words)}; "
+                   "_tesvarov_extract; IFS='|'; echo \"${COMPREPLY[*]}\"")
+        run = subprocess.run(["bash", "-c", program], capture_output=True, text=True,
+                             env=dict(os.environ, PATH=f"{Path(extract).parent}:{os.environ['PATH']}"))
+        if run.stdout.strip() != expected:
+            problems.append(f"{words}: {run.stdout.strip()!r} {run.stderr.strip()!r}, wanted {expected!r}")
+    for problem in problems:
+        print(f"bash completion: {problem}")
+    if not problems:
+        print("bash completion: ok")
+    return len(problems)
+
+
 def main():
     extract, fixtures, scratch = sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3])
     wine_prefix = sys.argv[5] if len(sys.argv) > 5 and sys.argv[4] == "--wine" else None
@@ -416,6 +439,7 @@ def main():
     if not wine_prefix:
         failures += check_interruption(extract, fixtures, scratch)
         failures += check_progress_bar(extract, fixtures, scratch)
+        failures += check_completion(extract, fixtures)
     return 1 if failures else 0
 
 
