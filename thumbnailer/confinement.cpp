@@ -54,7 +54,9 @@ bool Confine(int inputFd, int outputFd) {
   const auto output = static_cast<scmp_datum_t>(outputFd);
   const auto stderrFd = static_cast<scmp_datum_t>(STDERR_FILENO);
   const auto exec = static_cast<scmp_datum_t>(PROT_EXEC);
-  bool ok = true;
+  // Calls made through another architecture's entry (int 0x80, x32) end
+  // the process too, instead of slipping past the rules below.
+  bool ok = seccomp_attr_set(context, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_KILL_PROCESS) == 0;
   auto allow = [&](int call) {
     ok = ok && seccomp_rule_add(context, SCMP_ACT_ALLOW, call, 0) == 0;
   };
@@ -74,6 +76,8 @@ bool Confine(int inputFd, int outputFd) {
   allow(SCMP_SYS(futex));
   allow(SCMP_SYS(exit));
   allow(SCMP_SYS(exit_group));
+  // AddressSanitizer's runtime takes its signal stack down when the worker exits.
+  if (kUnderAddressSanitizer) allow(SCMP_SYS(sigaltstack));
   return ok && seccomp_load(context) == 0;
 }
 

@@ -8,7 +8,9 @@
 // write on the output and on stderr, memory management (brk, mmap and
 // mprotect without PROT_EXEC, mremap, munmap, madvise), futex, and exiting.
 // Any other system call (open, openat, execve, fork, clone, socket, connect,
-// ptrace, ...) ends the process at once with SIGSYS.
+// ptrace, ...), or one made through another architecture's entry, ends the
+// process at once with SIGSYS. Under AddressSanitizer sigaltstack is allowed
+// too, which its runtime calls on exit.
 #pragma once
 
 namespace tesvarov::thumbnailer {
