@@ -1,6 +1,7 @@
 #include "cli/batch_plan.h"
 
 #include <algorithm>
+#include <exception>
 #include <set>
 #include <system_error>
 
@@ -36,6 +37,18 @@ class NameClaims {
   std::set<std::string> claimed_;
 };
 
+// On Windows a name found in a folder may hold characters that the ANSI
+// code page, in which the engine opens files, cannot spell; converting it
+// throws. Such a file could not be opened anyway. On Linux names are bytes.
+bool SpelledInNarrowText(const fs::path& path) {
+  try {
+    (void)path.string();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 std::vector<std::string> FileCandidates(const fs::path& file) {
   std::vector<std::string> candidates;
   const std::string stem = file.stem().string();
@@ -56,28 +69,45 @@ std::string FolderName(const fs::path& folder) {
   return name.empty() ? "root" : name;
 }
 
+// The regular files below `folder`, each subfolder read on its own so that
+// one that cannot be read is reported and the others still are.
+void CollectFiles(const fs::path& folder, const std::string& shown, BatchPlan* plan,
+                  std::vector<fs::path>* files) {
+  std::vector<fs::path> pending{folder};
+  while (!pending.empty()) {
+    const fs::path current = std::move(pending.back());
+    pending.pop_back();
+    std::error_code error;
+    fs::directory_iterator entries(current, error);
+    for (const fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
+      const fs::directory_entry& entry = *entries;
+      std::error_code statusError;
+      if (entry.is_symlink(statusError)) {
+        ++plan->linksSkipped;
+      } else if (entry.is_directory(statusError)) {
+        pending.push_back(entry.path());
+      } else if (!entry.is_regular_file(statusError)) {
+        continue;
+      } else if (!SpelledInNarrowText(entry.path())) {
+        plan->walkProblems.push_back("a file in " + shown +
+                                     " has a name the system's code page cannot spell: skipped");
+      } else {
+        files->push_back(entry.path());
+      }
+    }
+    if (error) {
+      const std::string where = (fs::path(shown) / current.lexically_relative(folder))
+                                    .lexically_normal()
+                                    .generic_string();
+      plan->walkProblems.push_back("cannot read the folder " + where + ": " + error.message());
+    }
+  }
+}
+
 void WalkFolder(const fs::path& folder, const std::string& shown, const fs::path& outputRoot,
                 NameClaims& claims, BatchPlan* plan) {
   std::vector<fs::path> files;
-  std::error_code error;
-  fs::recursive_directory_iterator walker(folder, fs::directory_options::none, error);
-  if (error) {
-    plan->walkProblems.push_back("cannot read the folder " + shown + ": " + error.message());
-    return;
-  }
-  for (const fs::recursive_directory_iterator end; walker != end; walker.increment(error)) {
-    if (error) {
-      plan->walkProblems.push_back("cannot read the folder " + shown + ": " + error.message());
-      break;
-    }
-    const fs::directory_entry& entry = *walker;
-    std::error_code statusError;
-    if (entry.is_symlink(statusError)) {
-      ++plan->linksSkipped;
-      continue;
-    }
-    if (entry.is_regular_file(statusError)) files.push_back(entry.path());
-  }
+  CollectFiles(folder, shown, plan, &files);
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
     const fs::path relative = file.lexically_relative(folder);
