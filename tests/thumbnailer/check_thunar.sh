@@ -70,7 +70,18 @@ status=0
 for name in "${with_icon[@]}"; do
   thumb=$(thumbnail_of "$folder/$name")
   if [ -f "$thumb" ]; then
-    echo "$name: $(file -b "$thumb" | cut -d, -f1-2)"
+    # Tumbler adds its own text chunks; the pixels must be ours.
+    "$scratch/prefix/bin/tesvarov-thumbnailer" -s 128 "$folder/$name" "$scratch/ours.png"
+    if /usr/bin/python3 -c '
+import sys
+from PIL import Image
+a, b = (Image.open(p).convert("RGBA") for p in sys.argv[1:3])
+sys.exit(0 if a.size == b.size and a.tobytes() == b.tobytes() else 1)' "$thumb" "$scratch/ours.png"; then
+      echo "$name: $(file -b "$thumb" | cut -d, -f1-2), drawn by tesvarov-thumbnailer"
+    else
+      echo "FAIL $name: tumbler's thumbnail is not the one tesvarov-thumbnailer draws"
+      status=1
+    fi
   else
     echo "FAIL $name: no thumbnail from tumbler"
     status=1
