@@ -69,7 +69,7 @@ bool DumpModule(const std::string& folder, const char* path) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: dump_icon_groups OUTDIR MODULE...\n");
+    (void)std::fprintf(stderr, "usage: dump_icon_groups OUTDIR MODULE...\n");
     return 2;
   }
   bool ok = true;
