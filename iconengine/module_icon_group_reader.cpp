@@ -43,8 +43,8 @@ bool HoldsWholeDib(formats::ByteView bytes) {
 // read from one ends in up to (alignment - 1) bytes of padding. The group
 // entry's byte count is taken instead when it is smaller and still holds the
 // whole image. Elsewhere the resource's own size wins, whatever the entry says.
-uint64_t ImageLength(const platform::Module& module, std::span<const uint8_t> bytes,
-                     uint32_t entryByteCount) {
+size_t ImageLength(const platform::Module& module, std::span<const uint8_t> bytes,
+                   uint32_t entryByteCount) {
   if (!module.CountsInAlignmentUnits() || entryByteCount >= bytes.size()) return bytes.size();
   const formats::ByteView counted(bytes.first(entryByteCount));
   const bool whole = counted.Matches(0, std::span<const uint8_t>(kPngSignature))
