@@ -121,7 +121,7 @@ std::string HowItEnded(int status) {
   }
 }
 
-int Draw(const Request& request) {
+int MakeThumbnailFile(const Request& request) {
   const UniqueFd input(open(request.input.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!input) {
     Say(request.input + ": cannot be opened: " + std::strerror(errno));
@@ -163,7 +163,7 @@ int Draw(const Request& request) {
 // Whatever went wrong, the caller finds no file at OUTPUT: not a part
 // written before the worker failed, nor one that was there before.
 int Run(const Request& request) {
-  const int status = Draw(request);
+  const int status = MakeThumbnailFile(request);
   if (status != 0) unlink(request.output.c_str());
   return status;
 }
