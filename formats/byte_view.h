@@ -27,16 +27,16 @@ class ByteView {
 
   std::optional<uint8_t> U8(uint64_t offset) const {
     if (!Holds(offset, 1)) return std::nullopt;
-    return bytes_[offset];
+    return At(offset);
   }
   std::optional<uint16_t> Le16(uint64_t offset) const {
     if (!Holds(offset, 2)) return std::nullopt;
-    return static_cast<uint16_t>(bytes_[offset] | (bytes_[offset + 1] << 8));
+    return static_cast<uint16_t>(At(offset) | (At(offset + 1) << 8));
   }
   std::optional<uint32_t> Le32(uint64_t offset) const {
     if (!Holds(offset, 4)) return std::nullopt;
     uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | bytes_[offset + static_cast<uint64_t>(i)];
+    for (uint64_t i = 4; i > 0; --i) value = (value << 8) | At(offset + i - 1);
     return value;
   }
   std::optional<int32_t> LeI32(uint64_t offset) const {
@@ -47,42 +47,45 @@ class ByteView {
   std::optional<uint32_t> Be32(uint64_t offset) const {
     if (!Holds(offset, 4)) return std::nullopt;
     uint32_t value = 0;
-    for (uint64_t i = 0; i < 4; ++i) value = (value << 8) | bytes_[offset + i];
+    for (uint64_t i = 0; i < 4; ++i) value = (value << 8) | At(offset + i);
     return value;
   }
 
   // Exactly `count` bytes from `offset`, or none when they are not all here.
   std::optional<ByteView> Sub(uint64_t offset, uint64_t count) const {
     if (!Holds(offset, count)) return std::nullopt;
-    return ByteView(bytes_.subspan(offset, count));
+    return ByteView(bytes_.subspan(static_cast<size_t>(offset), static_cast<size_t>(count)));
   }
   // Everything from `offset` on, or none when `offset` lies past the end.
   std::optional<ByteView> From(uint64_t offset) const {
     if (offset > size()) return std::nullopt;
-    return ByteView(bytes_.subspan(offset));
+    return ByteView(bytes_.subspan(static_cast<size_t>(offset)));
   }
   // The first `count` bytes, or all of them when there are fewer.
   ByteView Prefix(uint64_t count) const {
-    return ByteView(bytes_.first(count < size() ? count : size()));
+    return ByteView(bytes_.first(static_cast<size_t>(count < size() ? count : size())));
   }
 
   // True when the bytes at `offset` are exactly `expected`.
   bool Matches(uint64_t offset, std::span<const uint8_t> expected) const {
     if (!Holds(offset, expected.size())) return false;
     for (size_t i = 0; i < expected.size(); ++i) {
-      if (bytes_[offset + i] != expected[i]) return false;
+      if (At(offset + i) != expected[i]) return false;
     }
     return true;
   }
   bool Matches(uint64_t offset, std::string_view expected) const {
     if (!Holds(offset, expected.size())) return false;
     for (size_t i = 0; i < expected.size(); ++i) {
-      if (bytes_[offset + i] != static_cast<uint8_t>(expected[i])) return false;
+      if (At(offset + i) != static_cast<uint8_t>(expected[i])) return false;
     }
     return true;
   }
 
  private:
+  // Only after Holds(): the offset is then below size(), which fits size_t.
+  uint8_t At(uint64_t offset) const { return bytes_[static_cast<size_t>(offset)]; }
+
   std::span<const uint8_t> bytes_;
 };
 

@@ -121,7 +121,8 @@ class NeModule final : public Module {
     if (!length) return false;
     const std::optional<formats::ByteView> bytes = view_.Sub(uint64_t{offset} + 1, *length);
     if (!bytes) return false;
-    *text = std::string_view(reinterpret_cast<const char*>(bytes->bytes().data()), bytes->size());
+    *text = std::string_view(reinterpret_cast<const char*>(bytes->bytes().data()),
+                             bytes->bytes().size());
     return true;
   }
 
