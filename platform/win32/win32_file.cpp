@@ -28,7 +28,13 @@ class Win32File final : public File {
     DWORD put = 0;
     BOOL ok = WriteFile(handle_.Get(), buffer, count, &put, nullptr);
     *done = put;
-    if (!ok) RememberLastError();
+    if (!ok) {
+      RememberLastError();
+    } else if (put < count) {
+      // WriteFile moved fewer bytes without an error of its own: on a disk
+      // file that means the disk is full, the one true reason to give.
+      lastError = ERROR_HANDLE_DISK_FULL;
+    }
     return ok != FALSE;
   }
 
