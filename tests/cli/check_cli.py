@@ -97,6 +97,13 @@ CASES = [
      r"1 without icon groups, 1 symbolic links, not followed\)\n$", []),
     ("all of two folders of one name", ["--all", "S/tree/deeper", "S/tree/sub/deeper", "S/out"], 0,
      r"(wrote [^\n]*\n){2}", r"read 2 files, wrote 2 icon groups\n$", []),
+    ("all of two files of one name", ["--all", "S/tree/deeper/pic.ico", "S/tree/sub/deeper/pic.ico",
+                                      "S/out"], 0,
+     # Sources are read in parallel: their lines come in either order.
+     r"(?=[\s\S]*^wrote S/out/pic-1\.ico: group 1 of 1 from S/tree/deeper/pic\.ico, 3 images$)"
+     r"(?=[\s\S]*^wrote S/out/pic\.ico-1\.ico: group 1 of 1 from S/tree/sub/deeper/pic\.ico, "
+     r"3 images$)(wrote [^\n]*\n){2}",
+     r"read 2 files, wrote 2 icon groups\n$", []),
     ("all as PNG", ["--all", "--png", "16", "F/module/three-groups-x64.dll", "S"], 0,
      "".join(rf"wrote S/three-groups-x64-{g}\.png: group {g} of 3 from "
              rf"F/module/three-groups-x64\.dll, 1 image\n" for g in (1, 2, 3)),
@@ -104,8 +111,9 @@ CASES = [
      ["three-groups-x64-1.png", "three-groups-x64-2.png", "three-groups-x64-3.png"]),
     ("all goes on past a failure", ["--all", "S/none.dll", "F/ico/rgba32.ico", "S/text.dll", "S"], 1,
      r"wrote S/rgba32-1\.ico: group 1 of 1 from F/ico/rgba32\.ico, 3 images\n",
-     r"cannot open S/none\.dll: " + MISSING + r"\ntesvarov-extract: S/text\.dll is neither an icon "
-     r"file nor a module[^\n]*\ntesvarov-extract: read 1 file, wrote 1 icon group; 2 failures above\n$",
+     r"(?=[\s\S]*cannot open S/none\.dll: " + MISSING + r")"
+     r"(?=[\s\S]*S/text\.dll is neither an icon file nor a module)"
+     r"([^\n]*\n){2}tesvarov-extract: read 1 file, wrote 1 icon group; 2 failures above\n$",
      ["rgba32-1.ico"]),
     ("help", ["--help"], 0, USAGE + r"[\s\S]*", "", []),
     ("version", ["--version"], 0, r"tesvarov-extract \d+\.\d+\.\d+\n", "", []),
@@ -178,6 +186,7 @@ TREES = {
         "out/tree/sub/library-3.ico", "out/tree/deeper/pic-1.ico", "out/tree/sub/deeper/pic-1.ico",
         "out/icons-1.ico", "out/icons-2.ico", "out/icons-3.ico"},
     "all of two folders of one name": {"out/deeper/pic-1.ico", "out/deeper~2/pic-1.ico"},
+    "all of two files of one name": {"out/pic-1.ico", "out/pic.ico-1.ico"},
 }
 # JSON listings, compared as documents.
 JSON = {
@@ -395,11 +404,11 @@ def main():
         problems = []
         if returncode != status:
             problems.append(f"exit {returncode}, wanted {status}")
-        if not re.fullmatch(out_pattern, out):
+        if not re.fullmatch(out_pattern, out, re.MULTILINE):
             problems.append(f"stdout {out!r} does not match {out_pattern!r}")
         if err_pattern == "" and err:
             problems.append(f"stderr not empty: {err!r}")
-        if err_pattern and not re.match("tesvarov-extract: " + err_pattern, err):
+        if err_pattern and not re.match("tesvarov-extract: " + err_pattern, err, re.MULTILINE):
             problems.append(f"stderr {err!r} does not say {err_pattern!r}")
         if status == 1 and label not in SEVERAL_LINES and (err.count("\n") != 1 or out):
             problems.append(f"exit 1 wants one line on stderr and no stdout: {err!r} {out!r}")
