@@ -311,19 +311,21 @@ def check_progress_bar(extract, fixtures, scratch):
     shutil.rmtree(folder, ignore_errors=True)
     (folder / "out").mkdir(parents=True)
     controller, terminal = pty.openpty()
-    run = subprocess.run([extract, "--all", str(fixtures / "module"), str(folder / "out")],
-                         stdout=subprocess.DEVNULL, stderr=terminal, timeout=120)
+    run = subprocess.Popen([extract, "--all", str(fixtures / "module"), str(folder / "out")],
+                           stdout=subprocess.DEVNULL, stderr=terminal)
     os.close(terminal)
+    # Read while it runs: a full terminal buffer would hold the program up.
     shown = b""
     while True:
         try:
             chunk = os.read(controller, 65536)
-        except OSError:
+        except OSError:  # the program has closed its end
             break
         if not chunk:
             break
         shown += chunk
     os.close(controller)
+    run.wait(timeout=120)
     text = shown.decode(errors="replace")
     problems = []
     if not re.search(r"\r\[[#-]{24}\] \d+/\d+ files", text):
