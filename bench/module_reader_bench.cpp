@@ -80,7 +80,7 @@ bool ReadFirstGroup(const std::string& path) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: module_reader_bench FIXTURE_MODULE SCRATCH_DIR [ROUNDS]\n");
+    (void)std::fputs("usage: module_reader_bench FIXTURE_MODULE SCRATCH_DIR [ROUNDS]\n", stderr);
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
@@ -91,11 +91,11 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     uint64_t size;
-  } modules[] = {{"100 KiB", 100 * 1024}, {"1 GiB", uint64_t{1} << 30}};
+  } modules[] = {{"100 KiB", uint64_t{100} * 1024}, {"1 GiB", uint64_t{1} << 30}};
   for (const auto& m : modules) {
     const std::string path = std::string(argv[2]) + "/bench-module.dll";
     if (!WriteWithResourcesAt(module, m.size, path)) {
-      std::fprintf(stderr, "%s has no .rsrc section\n", argv[1]);
+      (void)std::fprintf(stderr, "%s has no .rsrc section\n", argv[1]);
       return 1;
     }
     tesvarov::testing::ForwardingPlatform counting;
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < rounds; ++i) {
       if (!ReadFirstGroup(path)) {
-        std::fprintf(stderr, "reading %s failed\n", path.c_str());
+        (void)std::fprintf(stderr, "reading %s failed\n", path.c_str());
         return 1;
       }
     }

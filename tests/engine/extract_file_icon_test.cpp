@@ -24,8 +24,9 @@ enum class Effect { kNothing, kIcoFile, kBmpFile, kClipboard };
 
 // A source is a fixture, copied under `name` into the scratch folder when a
 // name is given; "bytes:" sources are written there from `sourceBytes`.
-// An argument left out (std::nullopt) is omitted from the call.
-struct Case {
+// An argument left out (std::nullopt) is omitted from the call. The fields
+// stand in the order a case is read, not packed.
+struct Case {  // NOLINT(clang-analyzer-optin.performance.Padding)
   const char* label = "";
   const char* fixture = "";  // under fixtures/, or "" for the bytes below
   const char* name = "";     // the source's name in the scratch folder, or ""
@@ -145,13 +146,13 @@ class ExtractFileIconTable : public ::testing::TestWithParam<Case> {};
 std::string PlaceSource(const Case& c, const std::string& folder) {
   const std::string name = c.name;
   if (c.fixture[0] == '\0') {
-    const std::string path = JoinPath(folder, name);
+    std::string path = JoinPath(folder, name);
     if (name == "text.ico" || name == "text.dll") testing::WriteFileBytes(path, NotAnIcon());
     if (name == "empty.ico") testing::WriteFileBytes(path, {0, 0, 1, 0, 0, 0});
     return path;
   }
   if (name.empty()) return FixturePath(c.fixture);
-  const std::string path = JoinPath(folder, name);
+  std::string path = JoinPath(folder, name);
   testing::WriteFileBytes(path, testing::ReadFileBytes(FixturePath(c.fixture)));
   return path;
 }

@@ -19,7 +19,7 @@ using testing::JoinPath;
 
 // The fixture copied into the scratch folder under another name.
 std::string CopiedAs(const std::string& fixture, const std::string& name) {
-  const std::string path = JoinPath(testing::ScratchDir(), name);
+  std::string path = JoinPath(testing::ScratchDir(), name);
   testing::WriteFileBytes(path, testing::ReadFileBytes(FixturePath(fixture)));
   return path;
 }

@@ -474,7 +474,8 @@ TEST(ModuleFile, RandomDamageIsSurvived) {
       testing::MemoryPlatform memory;
       memory.Put(kModulePath, std::move(damaged));
       ReadModule();
-      ASSERT_LE(memory.largestRead(), std::max<uint64_t>(whole.size(), 0xFFFFU * 40U)) << round;
+      ASSERT_LE(memory.largestRead(), std::max<uint64_t>(whole.size(), uint64_t{0xFFFF} * 40))
+          << round;
     }
   }
 }

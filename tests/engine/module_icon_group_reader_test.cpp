@@ -273,10 +273,10 @@ TEST(ModuleIconGroupReaderOtherFormats, NeLibraryGroupsAreRead) {
 // PNG); a count too small to hold it, or larger, leaves the table's length.
 TEST(ModuleIconGroupReaderOtherFormats, NeImageAtItsOwnLengthWhereTheGroupSaysSo) {
   const struct {
-    uint16_t group;
     std::string image;
     uint32_t length;
-  } cases[] = {{1, "a", 744}, {2, "png256", 0}, {3, "b", 1536}, {4, "e", 512}};
+    uint16_t group;
+  } cases[] = {{"a", 744, 1}, {"png256", 0, 2}, {"b", 1536, 3}, {"e", 512, 4}};
   for (const auto& c : cases) {
     IconImageSetPtr set = Read("aligned-library.icl", ResourceName::FromId(c.group));
     ASSERT_TRUE(set) << c.group;

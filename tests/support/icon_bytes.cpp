@@ -36,7 +36,7 @@ Bytes MakeDibImage(const DibShape& shape, uint8_t seed) {
   const uint32_t andLine = ((width + 31) >> 3) & ~3U;
   Bytes image(shape.headerSize + palette + xorLine * height + andLine * height);
   for (size_t i = shape.headerSize; i < image.size(); ++i) {
-    image[i] = static_cast<uint8_t>(seed * 31 + i * 7);
+    image[i] = static_cast<uint8_t>(static_cast<size_t>(seed) * 31 + i * 7);
   }
   PutLe32(image, 0, shape.headerSize);
   PutLe32(image, 4, static_cast<uint32_t>(shape.width));
