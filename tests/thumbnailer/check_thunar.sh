@@ -39,10 +39,12 @@ eval "$(dbus-launch --sh-syntax)"
 "$tumbler" >"$scratch/tumbler.log" 2>&1 &
 tumbler_pid=$!
 thunar_pid=
+# Any of them may have gone already (tumblerd ends itself when idle); a
+# failed kill must not become the script's status under set -e.
 cleanup() {
-  [ -n "$thunar_pid" ] && kill "$thunar_pid" 2>/dev/null
-  kill "$tumbler_pid" 2>/dev/null
-  kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
+  if [ -n "$thunar_pid" ]; then kill "$thunar_pid" 2>/dev/null || true; fi
+  kill "$tumbler_pid" 2>/dev/null || true
+  kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
 }
 trap cleanup EXIT
 sleep 1
@@ -54,7 +56,8 @@ thumbnail_of() {
   uri=$(/usr/bin/python3 -c 'import pathlib,sys; print(pathlib.Path(sys.argv[1]).absolute().as_uri())' "$1")
   printf '%s/thumbnails/normal/%s.png' "$XDG_CACHE_HOME" "$(printf '%s' "$uri" | md5sum | cut -d' ' -f1)"
 }
-for _ in $(seq 60); do
+# Up to two minutes: tumbler works through the folder at its own pace on a busy machine.
+for _ in $(seq 240); do
   missing=0
   for name in "${with_icon[@]}"; do [ -f "$(thumbnail_of "$folder/$name")" ] || missing=1; done
   [ $missing -eq 0 ] && break
