@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
+
+#include "platform/posix/unique_fd.h"
 
 namespace tesvarov::platform::posix {
 namespace {
@@ -29,30 +32,20 @@ bool Lock(int fd, int kind) {
 
 class PosixFile final : public File {
  public:
-  explicit PosixFile(int fd) : fd_(fd) {}
-  ~PosixFile() override { close(fd_); }
+  explicit PosixFile(UniqueFd fd) : fd_(std::move(fd)) {}
 
   bool Read(void* buffer, uint32_t count, uint32_t* done) override {
-    *done = 0;
     auto* bytes = static_cast<unsigned char*>(buffer);
-    while (*done < count) {
-      ssize_t got = read(fd_, bytes + *done, count - *done);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        RememberError(errno);
-        return false;
-      }
-      if (got == 0) break;
-      *done += static_cast<uint32_t>(got);
-    }
-    return true;
+    return ReadFully(count, done, [&](uint32_t already) {
+      return read(fd_.get(), bytes + already, count - already);
+    });
   }
 
   bool Write(const void* buffer, uint32_t count, uint32_t* done) override {
     *done = 0;
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     while (*done < count) {
-      ssize_t put = write(fd_, bytes + *done, count - *done);
+      ssize_t put = write(fd_.get(), bytes + *done, count - *done);
       if (put < 0 && errno == EINTR) continue;
       if (put <= 0) {
         RememberError(put < 0 ? errno : ENOSPC);
@@ -68,7 +61,7 @@ class PosixFile final : public File {
       RememberError(EINVAL);
       return false;
     }
-    if (lseek(fd_, distance, SEEK_SET) < 0) {
+    if (lseek(fd_.get(), distance, SEEK_SET) < 0) {
       RememberError(errno);
       return false;
     }
@@ -77,7 +70,7 @@ class PosixFile final : public File {
 
   bool Size(uint64_t* size) override {
     struct stat status {};
-    if (fstat(fd_, &status) != 0) {
+    if (fstat(fd_.get(), &status) != 0) {
       RememberError(errno);
       return false;
     }
@@ -86,10 +79,21 @@ class PosixFile final : public File {
   }
 
   bool ReadAt(uint64_t offset, void* buffer, uint32_t count, uint32_t* done) override {
-    *done = 0;
     auto* bytes = static_cast<unsigned char*>(buffer);
+    return ReadFully(count, done, [&](uint32_t already) {
+      return pread(fd_.get(), bytes + already, count - already,
+                   static_cast<off_t>(offset + already));
+    });
+  }
+
+ private:
+  // Repeats `readSome` (given the bytes read so far) until `count` bytes
+  // came, the end was met, or it failed.
+  template <typename ReadSome>
+  static bool ReadFully(uint32_t count, uint32_t* done, ReadSome readSome) {
+    *done = 0;
     while (*done < count) {
-      ssize_t got = pread(fd_, bytes + *done, count - *done, static_cast<off_t>(offset + *done));
+      const ssize_t got = readSome(*done);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) {
         RememberError(errno);
@@ -101,8 +105,7 @@ class PosixFile final : public File {
     return true;
   }
 
- private:
-  int fd_;
+  UniqueFd fd_;
 };
 
 FileHandle Adopt(int fd, int lockKind = LOCK_EX) {
@@ -110,15 +113,10 @@ FileHandle Adopt(int fd, int lockKind = LOCK_EX) {
     RememberError(errno);
     return nullptr;
   }
-  if (!Lock(fd, lockKind)) {
-    close(fd);
-    return nullptr;
-  }
-  FileHandle file(new (std::nothrow) PosixFile(fd));
-  if (!file) {
-    close(fd);
-    RememberError(ENOMEM);
-  }
+  UniqueFd owned(fd);
+  if (!Lock(owned.get(), lockKind)) return nullptr;
+  FileHandle file(new (std::nothrow) PosixFile(std::move(owned)));
+  if (!file) RememberError(ENOMEM);
   return file;
 }
 
