@@ -15,6 +15,12 @@ uint32_t PixelOf(COLORREF colour) {
 
 }  // namespace
 
+RECT ClientAreaOf(HWND window) {
+  RECT client{};
+  if (!GetClientRect(window, &client)) return RECT{};
+  return client;
+}
+
 Canvas::Canvas(HDC reference, int width, int height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)) {
   BITMAPINFO info{};

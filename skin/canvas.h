@@ -52,4 +52,7 @@ class Canvas {
   uint32_t* pixels_ = nullptr;
 };
 
+// The window's client area, all zeros when it has none.
+RECT ClientAreaOf(HWND window);
+
 }  // namespace tesvarov::skin

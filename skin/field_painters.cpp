@@ -97,8 +97,7 @@ platform::win32::UniqueRegion CreateBorderRegion(HWND window) {
 
 void PaintComboBox(const SkinnedControl& control, HDC target) {
   HWND combo = control.window;
-  RECT client{};
-  GetClientRect(combo, &client);
+  const RECT client = ClientAreaOf(combo);
   Canvas canvas(target, client.right, client.bottom);
   if (!canvas.IsReady()) return;
   // The combo box draws its text (or its owner draws the item) as usual.
@@ -141,8 +140,7 @@ SpinPart SpinPartAt(HWND spin, POINT clientPoint) {
 
 void PaintSpin(const SkinnedControl& control, HDC target) {
   HWND spin = control.window;
-  RECT client{};
-  GetClientRect(spin, &client);
+  const RECT client = ClientAreaOf(spin);
   Canvas canvas(target, client.right, client.bottom);
   if (!canvas.IsReady()) return;
   const FieldColours colours = FieldColoursOf(control);

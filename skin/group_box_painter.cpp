@@ -35,8 +35,7 @@ class RectangleRegion {
 
 void PaintGroupBox(const SkinnedControl& control, HDC target) {
   HWND group = control.window;
-  RECT client{};
-  GetClientRect(group, &client);
+  const RECT client = ClientAreaOf(group);
   Canvas canvas(target, client.right, client.bottom);
   if (!canvas.IsReady()) return;
 

@@ -54,8 +54,7 @@ void DrawButtonImage(HDC dc, HWND button, const RECT& area, POINT shift) {
 // with bevelled corners, a 2-pixel state band, then the inner face.
 void PaintPushButton(const SkinnedControl& control, HDC target) {
   HWND button = control.window;
-  RECT client{};
-  GetClientRect(button, &client);
+  const RECT client = ClientAreaOf(button);
   Canvas canvas(target, client.right, client.bottom);
   if (!canvas.IsReady()) return;
   const SchemeColours& colours = *control.colours;

@@ -93,8 +93,7 @@ void PaintRadioGlyph(Canvas& canvas, POINT origin, const TickBoxState& state) {
 
 void PaintTickBox(const SkinnedControl& control, HDC target) {
   HWND box = control.window;
-  RECT client{};
-  GetClientRect(box, &client);
+  const RECT client = ClientAreaOf(box);
   Canvas canvas(target, client.right, client.bottom);
   if (!canvas.IsReady()) return;
   const COLORREF textColour = FillWithParentBackground(canvas, box, target);
