@@ -13,19 +13,21 @@ namespace {
 // The clipboard from OpenClipboard to CloseClipboard, closed on every return.
 class ClipboardSession {
  public:
-  explicit ClipboardSession(platform::Platform& system)
-      : system_(system), open_(system.OpenClipboard()) {}
+  explicit ClipboardSession(platform::Clipboard& clipboard)
+      : clipboard_(clipboard), open_(clipboard.Open()) {}
   ~ClipboardSession() {
-    if (open_) system_.CloseClipboard();
+    if (open_) clipboard_.Close();
   }
   ClipboardSession(const ClipboardSession&) = delete;
   ClipboardSession& operator=(const ClipboardSession&) = delete;
 
-  bool isOpen() const { return open_; }
-  platform::Platform& system() { return system_; }
+  // Empties the clipboard and hands it the block, if it could be opened.
+  bool Fill(std::span<const uint8_t> block) {
+    return open_ && clipboard_.Empty() && clipboard_.SetDib(block);
+  }
 
  private:
-  platform::Platform& system_;
+  platform::Clipboard& clipboard_;
   bool open_;
 };
 
@@ -42,9 +44,8 @@ bool CopyImageToClipboard(const IconImage& image) {
   formats::PutLe32(std::span<uint8_t>(block.data(), block.size()), kBiHeightOffset,
                    static_cast<uint32_t>(image.header.biHeight / 2));
 
-  ClipboardSession clipboard(platform::CurrentPlatform());
-  return clipboard.isOpen() && clipboard.system().EmptyClipboard() &&
-         clipboard.system().SetClipboardDib(std::span<const uint8_t>(block.data(), block.size()));
+  ClipboardSession clipboard(platform::CurrentPlatform().clipboard());
+  return clipboard.Fill(std::span<const uint8_t>(block.data(), block.size()));
 }
 
 }  // namespace tesvarov::iconengine

@@ -10,18 +10,15 @@
 #include <span>
 #include <string>
 
+#include "platform/clipboard.h"
+#include "platform/interface.h"
 #include "platform/resource_name.h"
 
 namespace tesvarov::platform {
 
 // An open file, held without sharing for as long as the object lives.
-class File {
+class File : public Interface {
  public:
-  File() = default;
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
-  virtual ~File() = default;
-
   // One read or write at the current position, as ReadFile/WriteFile: true
   // when the call itself succeeded; *done tells how many bytes moved.
   virtual bool Read(void* buffer, uint32_t count, uint32_t* done) = 0;
@@ -42,13 +39,8 @@ enum class ResourceType : uint16_t { kIcon = 3, kGroupIcon = 14 };
 
 // A module opened as data (LoadLibraryExA with LOAD_LIBRARY_AS_DATAFILE, or
 // our own reader). Nothing of it runs. Released (FreeLibrary) on destruction.
-class Module {
+class Module : public Interface {
  public:
-  Module() = default;
-  Module(const Module&) = delete;
-  Module& operator=(const Module&) = delete;
-  virtual ~Module() = default;
-
   // Called once per name; returning false stops the enumeration.
   using NameVisitor = bool (*)(const ResourceName& name, void* context);
 
@@ -69,13 +61,11 @@ class Module {
 };
 using ModuleHandle = std::unique_ptr<Module>;
 
-class Platform {
- public:
-  Platform() = default;
-  Platform(const Platform&) = delete;
-  Platform& operator=(const Platform&) = delete;
-  virtual ~Platform() = default;
+// The path's last up-to-three bytes with ASCII letters lowered.
+std::string AsciiLowerCaseKind(const char* path);
 
+class Platform : public Interface {
+ public:
   // CreateFileA(GENERIC_READ, share 0, OPEN_EXISTING). Null on failure.
   virtual FileHandle OpenForReading(const char* path) = 0;
   // The same with FILE_SHARE_READ, as the loader opens a module as data:
@@ -94,16 +84,12 @@ class Platform {
   // Null when the path does not open as a module.
   virtual ModuleHandle OpenModuleAsData(const char* path) = 0;
 
-  // The clipboard, step by step as OpenClipboard, EmptyClipboard,
-  // SetClipboardData(CF_DIB) and CloseClipboard.
-  virtual bool OpenClipboard() = 0;
-  virtual bool EmptyClipboard() = 0;
-  // Copies the block into clipboard-owned memory and hands it over.
-  virtual bool SetClipboardDib(std::span<const uint8_t> block) = 0;
-  virtual void CloseClipboard() = 0;
+  // The clipboard the engine fills.
+  virtual Clipboard& clipboard() = 0;
 
-  // The path's last up-to-three bytes, lower-cased in the ANSI code page.
-  virtual std::string LowerCaseKind(const char* path) = 0;
+  // The path's last up-to-three bytes, lower-cased in the ANSI code page;
+  // where there is none (POSIX), ASCII letters alone are lowered.
+  virtual std::string LowerCaseKind(const char* path) { return AsciiLowerCaseKind(path); }
 
   // The system's words for the last failure of this thread, for messages.
   virtual std::string LastErrorText() = 0;

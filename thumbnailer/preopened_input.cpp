@@ -6,27 +6,18 @@
 #include <utility>
 
 #include "platform/modulefile/module_file.h"
+#include "platform/positioned_file.h"
 
 namespace tesvarov::thumbnailer {
 namespace {
 
-class PreopenedFile final : public platform::File {
+class PreopenedFile final : public platform::PositionedFile {
  public:
   PreopenedFile(int fd, uint64_t size) : fd_(fd), size_(size) {}
 
-  bool Read(void* buffer, uint32_t count, uint32_t* done) override {
-    if (!ReadAt(position_, buffer, count, done)) return false;
-    position_ += *done;
-    return true;
-  }
   bool Write(const void*, uint32_t, uint32_t* done) override {
     *done = 0;
     return false;
-  }
-  bool SeekFromBegin(int32_t distance) override {
-    if (distance < 0) return false;
-    position_ = static_cast<uint64_t>(distance);
-    return true;
   }
   bool Size(uint64_t* size) override {
     *size = size_;
@@ -50,7 +41,6 @@ class PreopenedFile final : public platform::File {
  private:
   int fd_;
   uint64_t size_;
-  uint64_t position_ = 0;
 };
 
 }  // namespace
@@ -70,10 +60,6 @@ platform::FileHandle PreopenedInputPlatform::OpenForReading(const char* path) {
   return std::make_unique<PreopenedFile>(fd_, size_);
 }
 
-platform::FileHandle PreopenedInputPlatform::OpenForSharedReading(const char* path) {
-  return OpenForReading(path);
-}
-
 platform::FileHandle PreopenedInputPlatform::CreateNewForWriting(const char*) { return nullptr; }
 bool PreopenedInputPlatform::ReplaceFile(const char*, const char*) { return false; }
 bool PreopenedInputPlatform::RemoveFile(const char*) { return false; }
@@ -84,15 +70,6 @@ platform::ModuleHandle PreopenedInputPlatform::OpenModuleAsData(const char* path
   platform::ModuleHandle module = platform::modulefile::OpenModuleFile(path);
   if (!module) lastError_ = "not a module";
   return module;
-}
-
-bool PreopenedInputPlatform::OpenClipboard() { return false; }
-bool PreopenedInputPlatform::EmptyClipboard() { return false; }
-bool PreopenedInputPlatform::SetClipboardDib(std::span<const uint8_t>) { return false; }
-void PreopenedInputPlatform::CloseClipboard() {}
-
-std::string PreopenedInputPlatform::LowerCaseKind(const char* path) {
-  return platform::SystemPlatform().LowerCaseKind(path);
 }
 
 std::string PreopenedInputPlatform::LastErrorText() { return lastError_; }

@@ -20,16 +20,11 @@ class PreopenedInputPlatform final : public platform::Platform {
   ~PreopenedInputPlatform() override;
 
   platform::FileHandle OpenForReading(const char* path) override;
-  platform::FileHandle OpenForSharedReading(const char* path) override;
   platform::FileHandle CreateNewForWriting(const char* path) override;
   bool ReplaceFile(const char* from, const char* to) override;
   bool RemoveFile(const char* path) override;
   platform::ModuleHandle OpenModuleAsData(const char* path) override;
-  bool OpenClipboard() override;
-  bool EmptyClipboard() override;
-  bool SetClipboardDib(std::span<const uint8_t> block) override;
-  void CloseClipboard() override;
-  std::string LowerCaseKind(const char* path) override;
+  platform::Clipboard& clipboard() override { return clipboard_; }
   std::string LastErrorText() override;
 
  private:
@@ -37,6 +32,7 @@ class PreopenedInputPlatform final : public platform::Platform {
   int fd_;
   uint64_t size_;
   std::string lastError_;
+  platform::AbsentClipboard clipboard_;
 };
 
 }  // namespace tesvarov::thumbnailer

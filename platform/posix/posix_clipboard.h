@@ -17,18 +17,20 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/clipboard.h"
+
 namespace tesvarov::platform::posix {
 
-class X11Clipboard {
+class X11Clipboard final : public Clipboard {
  public:
   // Succeeds when the display named by DISPLAY can be reached.
-  bool Open();
+  bool Open() override;
   // The owner that SetDib starts replaces the previous content at once;
   // there is nothing to empty before.
-  bool Empty();
+  bool Empty() override;
   // Starts the owner and answers whether it took the selection.
-  bool SetDib(std::span<const uint8_t> block);
-  void Close();
+  bool SetDib(std::span<const uint8_t> block) override;
+  void Close() override;
 
  private:
   bool open_ = false;

@@ -1,5 +1,4 @@
 #include <cerrno>
-#include <cstring>
 
 #include "platform/modulefile/module_file.h"
 #include "platform/platform.h"
@@ -29,19 +28,7 @@ class PosixPlatform final : public Platform {
     return module;
   }
 
-  bool OpenClipboard() override { return clipboard_.Open(); }
-  bool EmptyClipboard() override { return clipboard_.Empty(); }
-  bool SetClipboardDib(std::span<const uint8_t> block) override { return clipboard_.SetDib(block); }
-  void CloseClipboard() override { clipboard_.Close(); }
-
-  std::string LowerCaseKind(const char* path) override {
-    size_t length = std::strlen(path);
-    std::string kind(path + (length > 3 ? length - 3 : 0));
-    for (char& c : kind) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return kind;
-  }
+  Clipboard& clipboard() override { return clipboard_; }
 
   std::string LastErrorText() override { return posix::LastErrorText(); }
 

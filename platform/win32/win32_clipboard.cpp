@@ -9,7 +9,7 @@
 
 namespace tesvarov::platform::win32 {
 
-bool OpenClipboardWithoutOwner() {
+bool Win32Clipboard::Open() {
   if (!OpenClipboard(nullptr)) {
     RememberLastError();
     return false;
@@ -17,7 +17,7 @@ bool OpenClipboardWithoutOwner() {
   return true;
 }
 
-bool EmptyOpenClipboard() {
+bool Win32Clipboard::Empty() {
   if (!EmptyClipboard()) {
     RememberLastError();
     return false;
@@ -25,7 +25,7 @@ bool EmptyOpenClipboard() {
   return true;
 }
 
-bool SetClipboardDib(std::span<const uint8_t> block) {
+bool Win32Clipboard::SetDib(std::span<const uint8_t> block) {
   UniqueGlobalMemory memory(GlobalAlloc(GMEM_DDESHARE | GMEM_MOVEABLE, block.size()));
   if (!memory) {
     RememberLastError();
@@ -48,6 +48,6 @@ bool SetClipboardDib(std::span<const uint8_t> block) {
   return true;
 }
 
-void CloseOpenClipboard() { CloseClipboard(); }
+void Win32Clipboard::Close() { CloseClipboard(); }
 
 }  // namespace tesvarov::platform::win32

@@ -5,12 +5,18 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/clipboard.h"
+
 namespace tesvarov::platform::win32 {
 
-bool OpenClipboardWithoutOwner();
-bool EmptyOpenClipboard();
-// GlobalAlloc(GMEM_DDESHARE | GMEM_MOVEABLE), copy, SetClipboardData(CF_DIB).
-bool SetClipboardDib(std::span<const uint8_t> block);
-void CloseOpenClipboard();
+class Win32Clipboard final : public Clipboard {
+ public:
+  // Opened without an owner window.
+  bool Open() override;
+  bool Empty() override;
+  // GlobalAlloc(GMEM_DDESHARE | GMEM_MOVEABLE), copy, SetClipboardData(CF_DIB).
+  bool SetDib(std::span<const uint8_t> block) override;
+  void Close() override;
+};
 
 }  // namespace tesvarov::platform::win32

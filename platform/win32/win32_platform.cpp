@@ -32,12 +32,7 @@ class Win32Platform final : public Platform {
     return modulefile::OpenNeModuleFile(path);
   }
 
-  bool OpenClipboard() override { return win32::OpenClipboardWithoutOwner(); }
-  bool EmptyClipboard() override { return win32::EmptyOpenClipboard(); }
-  bool SetClipboardDib(std::span<const uint8_t> block) override {
-    return win32::SetClipboardDib(block);
-  }
-  void CloseClipboard() override { win32::CloseOpenClipboard(); }
+  Clipboard& clipboard() override { return clipboard_; }
 
   std::string LowerCaseKind(const char* path) override {
     size_t length = std::strlen(path);
@@ -49,6 +44,9 @@ class Win32Platform final : public Platform {
   }
 
   std::string LastErrorText() override { return win32::LastErrorText(); }
+
+ private:
+  win32::Win32Clipboard clipboard_;
 };
 
 }  // namespace

@@ -78,35 +78,9 @@ platform::ModuleHandle ForwardingPlatform::OpenModuleAsData(const char* path) {
   return next_.OpenModuleAsData(path);
 }
 
-bool ForwardingPlatform::OpenClipboard() {
-  if (clipboard_ == nullptr) return next_.OpenClipboard();
-  ++clipboard_->openings;
-  if (clipboard_->refuseOpen) return false;
-  clipboard_->isOpen = true;
-  return true;
-}
-
-bool ForwardingPlatform::EmptyClipboard() {
-  if (clipboard_ == nullptr) return next_.EmptyClipboard();
-  clipboard_->emptied = true;
-  clipboard_->content.clear();
-  return true;
-}
-
-bool ForwardingPlatform::SetClipboardDib(std::span<const uint8_t> block) {
-  if (clipboard_ == nullptr) return next_.SetClipboardDib(block);
-  if (clipboard_->refuseBlock) return false;
-  clipboard_->content.assign(block.begin(), block.end());
-  ++clipboard_->blocksTaken;
-  return true;
-}
-
-void ForwardingPlatform::CloseClipboard() {
-  if (clipboard_ == nullptr) {
-    next_.CloseClipboard();
-    return;
-  }
-  clipboard_->isOpen = false;
+platform::Clipboard& ForwardingPlatform::clipboard() {
+  if (clipboard_ == nullptr) return next_.clipboard();
+  return *clipboard_;
 }
 
 std::string ForwardingPlatform::LowerCaseKind(const char* path) {

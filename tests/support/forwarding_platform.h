@@ -5,24 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
-#include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/recorded_clipboard.h"
 
 namespace tesvarov::testing {
-
-// A clipboard that only records: what was handed over, and whether it was
-// opened and closed again.
-struct RecordedClipboard {
-  bool refuseOpen = false;
-  bool refuseBlock = false;
-  int openings = 0;
-  int blocksTaken = 0;
-  bool emptied = false;
-  bool isOpen = false;
-  std::vector<uint8_t> content = {0xC0, 0xFF, 0xEE};  // what another program left there
-};
 
 class ForwardingPlatform final : public platform::Platform {
  public:
@@ -50,10 +37,7 @@ class ForwardingPlatform final : public platform::Platform {
   bool ReplaceFile(const char* from, const char* to) override;
   bool RemoveFile(const char* path) override;
   platform::ModuleHandle OpenModuleAsData(const char* path) override;
-  bool OpenClipboard() override;
-  bool EmptyClipboard() override;
-  bool SetClipboardDib(std::span<const uint8_t> block) override;
-  void CloseClipboard() override;
+  platform::Clipboard& clipboard() override;
   std::string LowerCaseKind(const char* path) override;
   std::string LastErrorText() override;
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/modulefile/module_file.h"
+#include "platform/positioned_file.h"
 
 namespace tesvarov::testing {
 namespace {
@@ -32,29 +33,20 @@ void SparseBytes::CopyOut(uint64_t offset, uint8_t* out, uint32_t count) const {
 
 // Reads and writes one entry of the platform's file map in place; the entry
 // outlives the file object, since nothing removes a file while it is open.
-class MemoryFile final : public platform::File {
+class MemoryFile final : public platform::PositionedFile {
  public:
   MemoryFile(SparseBytes& bytes, MemoryPlatform& owner) : bytes_(bytes), owner_(owner) {}
 
-  bool Read(void* buffer, uint32_t count, uint32_t* done) override {
-    ReadAt(position_, buffer, count, done);
-    position_ += *done;
-    return true;
-  }
   bool Write(const void* buffer, uint32_t count, uint32_t* done) override {
     *done = 0;
     if (!bytes_.isDense()) return false;
-    const size_t end = static_cast<size_t>(position_) + count;
+    const size_t at = static_cast<size_t>(position());
+    const size_t end = at + count;
     if (bytes_.head.size() < end) bytes_.head.resize(end);
-    if (count > 0) std::memcpy(bytes_.head.data() + position_, buffer, count);
+    if (count > 0) std::memcpy(bytes_.head.data() + at, buffer, count);
     bytes_.size = bytes_.head.size();
-    position_ = end;
+    MoveTo(end);
     *done = count;
-    return true;
-  }
-  bool SeekFromBegin(int32_t distance) override {
-    if (distance < 0) return false;
-    position_ = static_cast<uint64_t>(distance);
     return true;
   }
   bool Size(uint64_t* size) override {
@@ -74,7 +66,6 @@ class MemoryFile final : public platform::File {
  private:
   SparseBytes& bytes_;
   MemoryPlatform& owner_;
-  uint64_t position_ = 0;
 };
 
 MemoryPlatform::MemoryPlatform() { platform::SetPlatformForTesting(this); }
@@ -83,8 +74,8 @@ MemoryPlatform::~MemoryPlatform() { platform::SetPlatformForTesting(nullptr); }
 
 void MemoryPlatform::Reset() {
   files_.clear();
-  clipboard_.clear();
-  clipboardOpen_ = false;
+  clipboard_.Close();
+  clipboard_.content.clear();
   largestRead_ = 0;
   bytesRead_ = 0;
 }
@@ -134,35 +125,6 @@ bool MemoryPlatform::RemoveFile(const char* path) { return files_.erase(path) ==
 
 platform::ModuleHandle MemoryPlatform::OpenModuleAsData(const char* path) {
   return platform::modulefile::OpenModuleFile(path);
-}
-
-bool MemoryPlatform::OpenClipboard() {
-  if (clipboardOpen_) return false;
-  clipboardOpen_ = true;
-  return true;
-}
-
-bool MemoryPlatform::EmptyClipboard() {
-  if (!clipboardOpen_) return false;
-  clipboard_.clear();
-  return true;
-}
-
-bool MemoryPlatform::SetClipboardDib(std::span<const uint8_t> block) {
-  if (!clipboardOpen_) return false;
-  clipboard_.assign(block.begin(), block.end());
-  return true;
-}
-
-void MemoryPlatform::CloseClipboard() { clipboardOpen_ = false; }
-
-std::string MemoryPlatform::LowerCaseKind(const char* path) {
-  const size_t length = std::strlen(path);
-  std::string kind(path + (length > 3 ? length - 3 : 0));
-  for (char& c : kind) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return kind;
 }
 
 std::string MemoryPlatform::LastErrorText() { return "in-memory file system"; }

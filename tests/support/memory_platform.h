@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/recorded_clipboard.h"
 
 namespace tesvarov::testing {
 
@@ -35,15 +36,13 @@ class MemoryPlatform final : public platform::Platform {
   MemoryPlatform();
   ~MemoryPlatform() override;
 
-  // Forgets every file, the clipboard and the counts.
+  // Forgets every file, what the clipboard holds and the counts.
   void Reset();
   void Put(const std::string& path, std::span<const uint8_t> bytes);
   void Put(const std::string& path, SparseBytes bytes);
   // The bytes of a dense file, or null.
   const std::vector<uint8_t>* Find(const std::string& path) const;
   std::vector<std::string> Paths() const;
-  bool clipboardOpen() const { return clipboardOpen_; }
-  const std::vector<uint8_t>& clipboard() const { return clipboard_; }
   // Largest single read asked for, and the bytes read in all.
   uint64_t largestRead() const { return largestRead_; }
   uint64_t bytesRead() const { return bytesRead_; }
@@ -53,18 +52,13 @@ class MemoryPlatform final : public platform::Platform {
   bool ReplaceFile(const char* from, const char* to) override;
   bool RemoveFile(const char* path) override;
   platform::ModuleHandle OpenModuleAsData(const char* path) override;
-  bool OpenClipboard() override;
-  bool EmptyClipboard() override;
-  bool SetClipboardDib(std::span<const uint8_t> block) override;
-  void CloseClipboard() override;
-  std::string LowerCaseKind(const char* path) override;
+  platform::Clipboard& clipboard() override { return clipboard_; }
   std::string LastErrorText() override;
 
  private:
   friend class MemoryFile;
   std::map<std::string, SparseBytes> files_;
-  std::vector<uint8_t> clipboard_;
-  bool clipboardOpen_ = false;
+  RecordedClipboard clipboard_;
   uint64_t largestRead_ = 0;
   uint64_t bytesRead_ = 0;
 };
