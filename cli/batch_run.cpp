@@ -227,9 +227,12 @@ int RunBatch(const CommandLine& command) {
                        command.target.c_str(), error.message().c_str());
     return 1;
   }
-  if (command.pngSize && !PngOutputAvailable()) {
-    (void)std::fprintf(stderr, "tesvarov-extract: PNG output is not available in this build\n");
-    return 1;
+  if (command.pngSize) {
+    const std::string problem = PngOutputProblem();
+    if (!problem.empty()) {
+      (void)std::fprintf(stderr, "tesvarov-extract: %s\n", problem.c_str());
+      return 1;
+    }
   }
   const BatchPlan plan = PlanBatch(command.sources, folder);
 
@@ -239,6 +242,9 @@ int RunBatch(const CommandLine& command) {
   Batch batch(plan, command.pngSize);
   for (const std::string& problem : plan.walkProblems) batch.Problem(problem);
   const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+  // The bar is there from the start, however soon the workers finish.
+  if (!plan.items.empty()) batch.DrawProgress();
+  auto drawn = std::chrono::steady_clock::now();
   const size_t workerCount = std::min<size_t>(cores, std::max<size_t>(plan.items.size(), 1));
   std::vector<std::thread> workers;
   workers.reserve(workerCount);
@@ -249,7 +255,6 @@ int RunBatch(const CommandLine& command) {
       batch.WorkerEnded();
     });
   }
-  auto drawn = std::chrono::steady_clock::now() - kProgressInterval;
   while (!batch.Finished()) {
     const auto now = std::chrono::steady_clock::now();
     if (now - drawn >= kProgressInterval && !plan.items.empty()) {

@@ -2,6 +2,7 @@
 #include "cli/png_output.h"
 
 #include "imaging/imaging.h"
+#include "imaging/png_library.h"
 #include "platform/platform.h"
 
 namespace tesvarov::cli {
@@ -12,7 +13,11 @@ constexpr uint32_t kLargest = imaging::kMaxImageSide + 1;
 
 }  // namespace
 
-bool PngOutputAvailable() { return true; }
+std::string PngOutputProblem() {
+  std::string why;
+  if (imaging::Png(&why) != nullptr) return "";
+  return "PNG output needs libspng (package libspng0), which cannot be loaded: " + why;
+}
 
 bool WriteGroupAsPng(const iconengine::IconImageSet& set, std::optional<int32_t> size,
                      const std::string& group, const std::string& target, std::string* written,

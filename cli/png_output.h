@@ -9,8 +9,9 @@
 
 namespace tesvarov::cli {
 
-// Whether this build can write PNG files at all.
-bool PngOutputAvailable();
+// Why PNG files cannot be written (this build has no PNG, or libspng cannot
+// be loaded); empty when they can.
+std::string PngOutputProblem();
 
 // Writes the group's image for `size` (the smallest at least that large,
 // scaled down to fit; the largest when no size is given) to `target`, whole

@@ -3,7 +3,7 @@
 
 namespace tesvarov::cli {
 
-bool PngOutputAvailable() { return false; }
+std::string PngOutputProblem() { return "PNG output is not available in this build"; }
 
 bool WriteGroupAsPng(const iconengine::IconImageSet&, std::optional<int32_t>, const std::string&,
                      const std::string&, std::string*, std::string* problem) {

@@ -64,8 +64,9 @@ bool CheckFirstImageForBitmap(const iconengine::IconImageSet& set, const ChosenG
 int ExtractToFile(const CommandLine& command, const std::string& kind) {
   const std::string& source = command.sources.front();
   const std::string& target = command.target;
-  if (kind == "png" && !PngOutputAvailable()) {
-    return Failed("PNG output is not available in this build; write .ico or .bmp");
+  if (kind == "png") {
+    const std::string problem = PngOutputProblem();
+    if (!problem.empty()) return Failed(problem + "; write .ico or .bmp");
   }
   const ChosenGroup chosen = ReadChosenGroup(source, command.group);
   if (!chosen.set) return Failed(chosen.failure);

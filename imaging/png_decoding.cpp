@@ -15,16 +15,18 @@ constexpr size_t kMaxChunkCacheBytes = 4U << 20;
 }  // namespace
 
 RenderFailure DecodePng(formats::ByteView bytes, RgbaImage* image) {
-  SpngContext context(spng_ctx_new(0));
+  const PngLibrary* spng = Png();
+  if (spng == nullptr) return RenderFailure::kNoPngLibrary;
+  SpngContext context = NewSpngContext(*spng, 0);
   if (!context) return RenderFailure::kBadPng;
   spng_ctx* png = context.get();
-  if (spng_set_image_limits(png, kMaxImageSide, kMaxImageSide) != 0 ||
-      spng_set_chunk_limits(png, kMaxChunkBytes, kMaxChunkCacheBytes) != 0 ||
-      spng_set_png_buffer(png, bytes.bytes().data(), bytes.bytes().size()) != 0) {
+  if (spng->setImageLimits(png, kMaxImageSide, kMaxImageSide) != 0 ||
+      spng->setChunkLimits(png, kMaxChunkBytes, kMaxChunkCacheBytes) != 0 ||
+      spng->setPngBuffer(png, bytes.bytes().data(), bytes.bytes().size()) != 0) {
     return RenderFailure::kBadPng;
   }
   spng_ihdr header{};
-  const int headerError = spng_get_ihdr(png, &header);
+  const int headerError = spng->getHeader(png, &header);
   if (headerError == SPNG_EWIDTH || headerError == SPNG_EHEIGHT ||
       headerError == SPNG_EUSER_WIDTH || headerError == SPNG_EUSER_HEIGHT) {
     return RenderFailure::kBadSize;
@@ -35,12 +37,12 @@ RenderFailure DecodePng(formats::ByteView bytes, RgbaImage* image) {
     return RenderFailure::kBadSize;
   }
   size_t decodedSize = 0;
-  if (spng_decoded_image_size(png, SPNG_FMT_RGBA8, &decodedSize) != 0 ||
+  if (spng->decodedImageSize(png, SPNG_FMT_RGBA8, &decodedSize) != 0 ||
       decodedSize != size_t{header.width} * header.height * 4) {
     return RenderFailure::kBadPng;
   }
   RgbaImage decoded = NewRgbaImage(header.width, header.height);
-  if (spng_decode_image(png, decoded.pixels.data(), decoded.pixels.size(), SPNG_FMT_RGBA8,
+  if (spng->decodeImage(png, decoded.pixels.data(), decoded.pixels.size(), SPNG_FMT_RGBA8,
                         SPNG_DECODE_TRNS) != 0) {
     return RenderFailure::kBadPng;
   }

@@ -22,7 +22,9 @@ std::optional<std::vector<uint8_t>> EncodePng(const RgbaImage& image) {
       image.pixels.size() != size_t{image.width} * image.height * 4) {
     return std::nullopt;
   }
-  SpngContext context(spng_ctx_new(SPNG_CTX_ENCODER));
+  const PngLibrary* spng = Png();
+  if (spng == nullptr) return std::nullopt;
+  SpngContext context = NewSpngContext(*spng, SPNG_CTX_ENCODER);
   if (!context) return std::nullopt;
   spng_ctx* png = context.get();
   spng_ihdr header{};
@@ -32,16 +34,16 @@ std::optional<std::vector<uint8_t>> EncodePng(const RgbaImage& image) {
   header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
   // Icons are small: fast deflate costs a few per cent in size and saves
   // most of the encoding time, which counts when a folder is thumbnailed.
-  if (spng_set_option(png, SPNG_ENCODE_TO_BUFFER, 1) != 0 ||
-      spng_set_option(png, SPNG_IMG_COMPRESSION_LEVEL, kCompressionLevel) != 0 ||
-      spng_set_ihdr(png, &header) != 0 ||
-      spng_encode_image(png, image.pixels.data(), image.pixels.size(), SPNG_FMT_PNG,
+  if (spng->setOption(png, SPNG_ENCODE_TO_BUFFER, 1) != 0 ||
+      spng->setOption(png, SPNG_IMG_COMPRESSION_LEVEL, kCompressionLevel) != 0 ||
+      spng->setHeader(png, &header) != 0 ||
+      spng->encodeImage(png, image.pixels.data(), image.pixels.size(), SPNG_FMT_PNG,
                         SPNG_ENCODE_FINALIZE) != 0) {
     return std::nullopt;
   }
   size_t length = 0;
   int error = 0;
-  const std::unique_ptr<void, FreeWithFree> buffer(spng_get_png_buffer(png, &length, &error));
+  const std::unique_ptr<void, FreeWithFree> buffer(spng->getPngBuffer(png, &length, &error));
   if (!buffer || error != 0) return std::nullopt;
   const auto* bytes = static_cast<const uint8_t*>(buffer.get());
   return std::vector<uint8_t>(bytes, bytes + length);

@@ -20,6 +20,8 @@ const char* RenderFailureText(RenderFailure failure) {
       return "the image's colour table is too large";
     case RenderFailure::kBadPng:
       return "the image's PNG data does not decode";
+    case RenderFailure::kNoPngLibrary:
+      return "libspng, which decodes PNG, cannot be loaded";
   }
   return "unknown failure";
 }

@@ -12,6 +12,7 @@ enum class RenderFailure {
   kBadSize,                 // no pixels, or a side beyond kMaxImageSide
   kBadColorTable,           // a colour table of more than 256 entries
   kBadPng,                  // a PNG image that does not decode
+  kNoPngLibrary,            // libspng cannot be loaded
 };
 
 // A short English description, for messages.

@@ -1,6 +1,5 @@
 #include "platform/posix/posix_clipboard.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -14,6 +13,7 @@
 #include "formats/byte_store.h"
 #include "formats/dib_layout.h"
 #include "platform/posix/posix_file.h"
+#include "platform/posix/shared_library.h"
 #include "platform/posix/unique_fd.h"
 
 // Xlib last: its macros (None, Bool, Status, True) would clash with names above.
@@ -26,13 +26,9 @@
 namespace tesvarov::platform::posix {
 namespace {
 
-struct LibraryCloser {
-  void operator()(void* library) const { dlclose(library); }
-};
-
 // The Xlib functions the clipboard calls, from libX11 loaded at run time.
 struct Xlib {
-  std::unique_ptr<void, LibraryCloser> library;
+  SharedLibrary library{"libX11.so.6"};
   decltype(&::XOpenDisplay) OpenDisplay = nullptr;
   decltype(&::XCloseDisplay) CloseDisplay = nullptr;
   decltype(&::XSetErrorHandler) SetErrorHandler = nullptr;
@@ -52,38 +48,30 @@ struct Xlib {
   decltype(&::XDestroyWindow) DestroyWindow = nullptr;
 };
 
-template <typename Function>
-bool Resolve(void* library, const char* name, Function* function) {
-  *function = reinterpret_cast<Function>(dlsym(library, name));
-  return *function != nullptr;
-}
-
 // Loaded at the first call and kept for the process; null when libX11 is
 // not installed or lacks a function.
 const Xlib* LoadXlib() {
   static const std::unique_ptr<Xlib> loaded = []() -> std::unique_ptr<Xlib> {
     std::unique_ptr<Xlib> x(new (std::nothrow) Xlib);
     if (!x) return nullptr;
-    x->library.reset(dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL));
-    void* library = x->library.get();
-    if (library == nullptr) return nullptr;
-    const bool all = Resolve(library, "XOpenDisplay", &x->OpenDisplay) &&
-                     Resolve(library, "XCloseDisplay", &x->CloseDisplay) &&
-                     Resolve(library, "XSetErrorHandler", &x->SetErrorHandler) &&
-                     Resolve(library, "XInternAtom", &x->InternAtom) &&
-                     Resolve(library, "XChangeProperty", &x->ChangeProperty) &&
-                     Resolve(library, "XWindowEvent", &x->WindowEvent) &&
-                     Resolve(library, "XCreateSimpleWindow", &x->CreateSimpleWindow) &&
-                     Resolve(library, "XDefaultRootWindow", &x->RootWindowOf) &&
-                     Resolve(library, "XSelectInput", &x->SelectInput) &&
-                     Resolve(library, "XExtendedMaxRequestSize", &x->ExtendedMaxRequestSize) &&
-                     Resolve(library, "XMaxRequestSize", &x->MaxRequestSize) &&
-                     Resolve(library, "XSetSelectionOwner", &x->SetSelectionOwner) &&
-                     Resolve(library, "XGetSelectionOwner", &x->GetSelectionOwner) &&
-                     Resolve(library, "XNextEvent", &x->NextEvent) &&
-                     Resolve(library, "XSendEvent", &x->SendEvent) &&
-                     Resolve(library, "XFlush", &x->Flush) &&
-                     Resolve(library, "XDestroyWindow", &x->DestroyWindow);
+    SharedLibrary& library = x->library;
+    const bool all = library.loaded() && library.Resolve("XOpenDisplay", &x->OpenDisplay) &&
+                     library.Resolve("XCloseDisplay", &x->CloseDisplay) &&
+                     library.Resolve("XSetErrorHandler", &x->SetErrorHandler) &&
+                     library.Resolve("XInternAtom", &x->InternAtom) &&
+                     library.Resolve("XChangeProperty", &x->ChangeProperty) &&
+                     library.Resolve("XWindowEvent", &x->WindowEvent) &&
+                     library.Resolve("XCreateSimpleWindow", &x->CreateSimpleWindow) &&
+                     library.Resolve("XDefaultRootWindow", &x->RootWindowOf) &&
+                     library.Resolve("XSelectInput", &x->SelectInput) &&
+                     library.Resolve("XExtendedMaxRequestSize", &x->ExtendedMaxRequestSize) &&
+                     library.Resolve("XMaxRequestSize", &x->MaxRequestSize) &&
+                     library.Resolve("XSetSelectionOwner", &x->SetSelectionOwner) &&
+                     library.Resolve("XGetSelectionOwner", &x->GetSelectionOwner) &&
+                     library.Resolve("XNextEvent", &x->NextEvent) &&
+                     library.Resolve("XSendEvent", &x->SendEvent) &&
+                     library.Resolve("XFlush", &x->Flush) &&
+                     library.Resolve("XDestroyWindow", &x->DestroyWindow);
     return all ? std::move(x) : nullptr;
   }();
   return loaded.get();

@@ -451,7 +451,42 @@ def main():
         failures += check_interruption(extract, fixtures, scratch)
         failures += check_progress_bar(extract, fixtures, scratch)
         failures += check_completion(extract, fixtures)
+        failures += check_without_libspng(extract, fixtures, scratch)
     return 1 if failures else 0
+
+
+def check_without_libspng(extract, fixtures, scratch):
+    """libspng is loaded only to write PNG: where it cannot be loaded (here
+    hidden by an empty file in its place, in a bwrap sandbox), .ico output
+    still works and PNG output fails with a message that names it."""
+    library = Path("/usr/lib/x86_64-linux-gnu/libspng.so.0").resolve()
+    if shutil.which("bwrap") is None or not library.exists():
+        print("without libspng: bwrap or libspng missing, run tools/install-deps")
+        return 1
+    folder = scratch / "without-libspng"
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    sandbox = ["bwrap", "--bind", "/", "/", "--dev", "/dev",
+               "--ro-bind", "/dev/null", str(library), extract]
+    source = str(fixtures / "module/three-groups-x64.dll")
+    problems = []
+    ico = subprocess.run(sandbox + [source, str(folder / "out.ico")],
+                         capture_output=True, text=True)
+    if ico.returncode != 0 or not (folder / "out.ico").exists():
+        problems.append(f".ico output failed: {ico.returncode} {ico.stderr!r}")
+    png = subprocess.run(sandbox + [source, str(folder / "out.png")],
+                         capture_output=True, text=True)
+    wanted = ("tesvarov-extract: PNG output needs libspng (package libspng0), which cannot "
+              "be loaded: ")
+    if png.returncode != 1 or not png.stderr.startswith(wanted) or png.stderr.count("\n") != 1:
+        problems.append(f"PNG output gave {png.returncode} {png.stderr!r}")
+    if (folder / "out.png").exists() or len(list(folder.iterdir())) != 1:
+        problems.append(f"left {sorted(p.name for p in folder.iterdir())}")
+    for problem in problems:
+        print(f"without libspng: {problem}")
+    if not problems:
+        print("without libspng: ok")
+    return len(problems)
 
 
 if __name__ == "__main__":
