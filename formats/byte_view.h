@@ -35,9 +35,9 @@ class ByteView {
   }
   std::optional<uint32_t> Le32(uint64_t offset) const {
     if (!Holds(offset, 4)) return std::nullopt;
-    uint32_t value = 0;
-    for (uint64_t i = 4; i > 0; --i) value = (value << 8) | At(offset + i - 1);
-    return value;
+    const uint8_t* at = &At(offset);
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+           static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
   }
   std::optional<int32_t> LeI32(uint64_t offset) const {
     const std::optional<uint32_t> value = Le32(offset);
@@ -46,9 +46,9 @@ class ByteView {
   }
   std::optional<uint32_t> Be32(uint64_t offset) const {
     if (!Holds(offset, 4)) return std::nullopt;
-    uint32_t value = 0;
-    for (uint64_t i = 0; i < 4; ++i) value = (value << 8) | At(offset + i);
-    return value;
+    const uint8_t* at = &At(offset);
+    return static_cast<uint32_t>(at[0]) << 24 | static_cast<uint32_t>(at[1]) << 16 |
+           static_cast<uint32_t>(at[2]) << 8 | static_cast<uint32_t>(at[3]);
   }
 
   // Exactly `count` bytes from `offset`, or none when they are not all here.
@@ -83,8 +83,9 @@ class ByteView {
   }
 
  private:
-  // Only after Holds(): the offset is then below size(), which fits size_t.
-  uint8_t At(uint64_t offset) const { return bytes_[static_cast<size_t>(offset)]; }
+  // Only after Holds(): the offset is then below size(), which fits size_t,
+  // and the bytes the caller reads from the address are in the view.
+  const uint8_t& At(uint64_t offset) const { return bytes_[static_cast<size_t>(offset)]; }
 
   std::span<const uint8_t> bytes_;
 };

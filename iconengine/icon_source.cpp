@@ -63,6 +63,15 @@ SourceKind SourceKindByContent(const char* path) {
 
 IconSource OpenIconSource(const char* path, KindRule rule) {
   IconSource source;
+  if (rule == KindRule::kByContent) {
+    // A module that opens is one by content too, and is then opened once;
+    // only what does not open is looked at further.
+    source.module = platform::CurrentPlatform().OpenModuleAsData(path);
+    if (source.module) {
+      source.kind = SourceKind::kModule;
+      return source;
+    }
+  }
   source.kind = rule == KindRule::kByName ? SourceKindByName(path) : SourceKindByContent(path);
   switch (source.kind) {
     case SourceKind::kIconFile:

@@ -1,6 +1,7 @@
 #include "platform/modulefile/pe_module.h"
 
 #include <new>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,20 +38,16 @@ struct Entry {
   uint32_t targetOffset() const { return target & ~kHighBit; }
 };
 
-// One directory's entries, and the bytes of the directory in the resource
-// section, to see whether a subdirectory overlaps one of its ancestors.
+// One directory's entries, decoded once, and the bytes of the directory in
+// the resource section, to see whether a subdirectory overlaps one of its
+// ancestors.
 struct Directory {
   uint32_t start = 0;
   uint32_t end = 0;
   uint32_t entryCount = 0;
-  std::unique_ptr<uint8_t[]> entries;
+  std::unique_ptr<Entry[]> entries;
 
-  Entry At(uint32_t i) const {
-    const formats::ByteView view(
-        std::span<const uint8_t>(entries.get(), size_t{entryCount} * kDirectoryEntrySize));
-    const uint64_t at = uint64_t{i} * kDirectoryEntrySize;
-    return Entry{view.Le32(at).value_or(0), view.Le32(at + 4).value_or(0)};
-  }
+  const Entry& At(uint32_t i) const { return entries[i]; }
 };
 
 class PeModule final : public Module {
@@ -76,10 +73,9 @@ class PeModule final : public Module {
   }
 
   bool EnumerateNames(ResourceType type, NameVisitor visitor, void* context) override {
-    Directory root;
-    Directory names;
-    if (!ReadDirectory(0, nullptr, 0, &root)) return false;
-    if (!FindSubdirectory(root, static_cast<uint16_t>(type), &root, 1, &names)) return false;
+    const TypeLevels* levels = TypeDirectories(type);
+    if (levels == nullptr) return false;
+    const Directory& names = levels->names;
     // Every name must be readable before the first is handed out, so that a
     // caller never counts part of a broken directory.
     std::u16string text;
@@ -100,18 +96,17 @@ class PeModule final : public Module {
 
   bool LoadResourceBytes(ResourceType type, const ResourceName& name,
                          std::span<const uint8_t>* bytes) override {
-    Directory levels[kLevels];
-    if (!ReadDirectory(0, nullptr, 0, &levels[0])) return false;
-    if (!FindSubdirectory(levels[0], static_cast<uint16_t>(type), levels, 1, &levels[1])) {
-      return false;
-    }
+    const TypeLevels* levels = TypeDirectories(type);
+    if (levels == nullptr) return false;
     Entry named{};
-    if (!FindName(levels[1], name, &named)) return false;
-    if (!named.isDirectory() || !ReadDirectory(named.targetOffset(), levels, 2, &levels[2])) {
+    if (!FindName(levels->names, name, &named)) return false;
+    const Directory* const ancestors[kLevels - 1] = {&root_, &levels->names};
+    Directory languages;
+    if (!named.isDirectory() || !ReadDirectory(named.targetOffset(), ancestors, &languages)) {
       return false;
     }
     Entry language{};
-    if (!ChooseLanguage(levels[2], &language)) return false;
+    if (!ChooseLanguage(languages, &language)) return false;
     return LoadData(language.targetOffset(), bytes);
   }
 
@@ -133,9 +128,27 @@ class PeModule final : public Module {
     return InResources(offset, count) && file_.ReadExactlyAt(rootOffset_ + offset, buffer, count);
   }
 
+  // A type's name directory, with the root above it: read at the first
+  // lookup of the type and kept, since every lookup passes through both.
+  struct TypeLevels {
+    bool read = false;
+    Directory names;
+  };
+
+  const TypeLevels* TypeDirectories(ResourceType type) {
+    if (!rootRead_) rootRead_ = ReadDirectory(0, {}, &root_);
+    if (!rootRead_) return nullptr;
+    TypeLevels& levels = type == ResourceType::kIcon ? iconLevels_ : groupLevels_;
+    const Directory* const ancestors[] = {&root_};
+    if (!levels.read) {
+      levels.read = FindSubdirectory(root_, static_cast<uint16_t>(type), ancestors, &levels.names);
+    }
+    return levels.read ? &levels : nullptr;
+  }
+
   // Reads the directory at `offset`, which must not overlap any of the
-  // `depth` directories above it: that is how a loop shows.
-  bool ReadDirectory(uint32_t offset, const Directory* ancestors, int depth, Directory* out) {
+  // directories above it: that is how a loop shows.
+  bool ReadDirectory(uint32_t offset, std::span<const Directory* const> ancestors, Directory* out) {
     uint8_t header[kDirectoryHeaderSize];
     if (!ReadResourceBytes(offset, header, sizeof header)) return false;
     const formats::ByteView fields(header);
@@ -145,21 +158,31 @@ class PeModule final : public Module {
     if (!InResources(offset + kDirectoryHeaderSize, size)) return false;
     out->start = offset;
     out->end = offset + kDirectoryHeaderSize + size;
-    for (int i = 0; i < depth; ++i) {
-      if (out->start < ancestors[i].end && ancestors[i].start < out->end) return false;
+    for (const Directory* ancestor : ancestors) {
+      if (out->start < ancestor->end && ancestor->start < out->end) return false;
     }
-    out->entries = NewBytes(size);
-    if (!out->entries) return false;
+    std::unique_ptr<uint8_t[]> bytes = NewBytes(size);
+    out->entries.reset(new (std::nothrow) Entry[count == 0 ? 1 : count]);
+    out->entryCount = 0;
+    if (!bytes || !out->entries ||
+        !ReadResourceBytes(offset + kDirectoryHeaderSize, bytes.get(), size)) {
+      return false;
+    }
+    const formats::ByteView view(std::span<const uint8_t>(bytes.get(), size));
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint64_t at = uint64_t{i} * kDirectoryEntrySize;
+      out->entries[i] = Entry{view.Le32(at).value_or(0), view.Le32(at + 4).value_or(0)};
+    }
     out->entryCount = count;
-    return ReadResourceBytes(offset + kDirectoryHeaderSize, out->entries.get(), size);
+    return true;
   }
 
-  bool FindSubdirectory(const Directory& directory, uint16_t id, const Directory* ancestors,
-                        int depth, Directory* out) {
+  bool FindSubdirectory(const Directory& directory, uint16_t id,
+                        std::span<const Directory* const> ancestors, Directory* out) {
     for (uint32_t i = 0; i < directory.entryCount; ++i) {
       const Entry entry = directory.At(i);
       if (entry.isNamed() || entry.id() != id) continue;
-      return entry.isDirectory() && ReadDirectory(entry.targetOffset(), ancestors, depth, out);
+      return entry.isDirectory() && ReadDirectory(entry.targetOffset(), ancestors, out);
     }
     return false;
   }
@@ -244,6 +267,10 @@ class PeModule final : public Module {
   std::vector<uint16_t> preferredLanguages_;
   uint64_t rootOffset_ = 0;
   uint32_t rootExtent_ = 0;  // no resources until located
+  bool rootRead_ = false;
+  Directory root_;
+  TypeLevels iconLevels_;
+  TypeLevels groupLevels_;
   LoadedResources loaded_;
 };
 

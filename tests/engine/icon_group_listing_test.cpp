@@ -87,19 +87,28 @@ TEST(ListIconGroups, SaysWhyThereIsNothingToList) {
   EXPECT_EQ(GroupLabel(icon.groups[0]), "-");
 }
 
+// Told by name or by content, a module is opened once; telling its kind by
+// content opens nothing more.
 TEST(Extract, OpensTheModuleOnce) {
   const std::string source = FixturePath("module/three-groups-x64.dll");
   const std::string target = JoinPath(testing::ScratchDir(), "out.ico");
-  testing::ForwardingPlatform watched;
-  ExtractionRequest request;
-  request.sourcePath = source.c_str();
-  request.destination = Destination::kTargetFile;
-  request.targetPath = target.c_str();
-  request.groupNumber = 2;
-  ExtractionReport report;
-  EXPECT_EQ(Extract(request, &report), 3);
-  EXPECT_TRUE(report.targetWritten);
-  EXPECT_EQ(watched.moduleOpens(), 1);
+  int opens[2] = {};
+  for (const KindRule rule : {KindRule::kByName, KindRule::kByContent}) {
+    testing::ForwardingPlatform watched;
+    ExtractionRequest request;
+    request.sourcePath = source.c_str();
+    request.destination = Destination::kTargetFile;
+    request.targetPath = target.c_str();
+    request.groupNumber = 2;
+    request.kindRule = rule;
+    ExtractionReport report;
+    EXPECT_EQ(Extract(request, &report), 3);
+    EXPECT_TRUE(report.targetWritten);
+    EXPECT_EQ(watched.moduleOpens(), 1);
+    opens[static_cast<int>(rule)] = watched.opens();
+  }
+  EXPECT_EQ(opens[static_cast<int>(KindRule::kByContent)],
+            opens[static_cast<int>(KindRule::kByName)]);
 }
 
 }  // namespace
