@@ -19,6 +19,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The clipboard loads libX11 when it is first used, which dpkg-shlibdeps
+# cannot see; without it only --clipboard fails.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libx11-6)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 # Debian's man-db and bash-completion pick up what is installed under /usr.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

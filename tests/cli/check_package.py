@@ -49,6 +49,10 @@ def main():
         problems.append(f"depends on {sorted(declared)}, wanted {sorted(EXPECTED_DEPENDENCIES)}")
     if "libx11" in depends.lower():
         problems.append("depends on libX11, which the clipboard loads only when used")
+    recommends = subprocess.run(["dpkg-deb", "-f", package, "Recommends"], capture_output=True,
+                                text=True, check=True).stdout
+    if "libx11-6" not in recommends:
+        problems.append(f"recommends {recommends.strip()!r}, wanted libx11-6 for the clipboard")
 
     root = scratch / "root"
     subprocess.run(["dpkg-deb", "-x", package, str(root)], check=True)
