@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win32/code_page_text.h"
+
 namespace tesvarov::forms {
 
 inline constexpr UINT kProgramCodePage = 936;
@@ -16,7 +18,7 @@ inline constexpr UINT kProgramCodePage = 936;
 // True when the system's ANSI code page is not the program's.
 bool ProgramTextNeedsWideFunctions();
 
-std::wstring WideFromCodePage(std::string_view bytes, UINT codePage);
+using platform::win32::WideFromCodePage;
 // Converts to the ANSI code page; *lossless is false when a character has
 // no ANSI form (a path with such a character cannot be used by the A calls).
 std::string AnsiFromWide(std::wstring_view text, bool* lossless);

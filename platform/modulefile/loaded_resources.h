@@ -6,6 +6,8 @@
 #include <memory>
 #include <span>
 
+#include "platform/modulefile/bounded_file.h"
+
 namespace tesvarov::platform::modulefile {
 
 class LoadedResources {
@@ -21,6 +23,11 @@ class LoadedResources {
   // Takes the bytes and answers where they live; an empty span when there
   // is no memory to keep them.
   std::span<const uint8_t> Keep(std::unique_ptr<uint8_t[]> bytes, uint32_t count);
+
+  // Reads `count` bytes from `offset` of the file and keeps them; false when
+  // they are not all in the file or there is no memory for them.
+  bool ReadAndKeep(BoundedFile& file, uint64_t offset, uint64_t count,
+                   std::span<const uint8_t>* bytes);
 
  private:
   struct Node {

@@ -131,14 +131,7 @@ class NeModule final : public Module {
     if (shift > kLargestAlignmentShift) return false;
     const uint64_t offset = static_cast<uint64_t>(info.offset) << shift;
     const uint64_t size = static_cast<uint64_t>(info.length) << shift;
-    if (!file_.Holds(offset, size)) return false;
-    const auto count = static_cast<uint32_t>(size);
-    std::unique_ptr<uint8_t[]> data = NewBytes(count);
-    if (!data || !file_.ReadExactlyAt(offset, data.get(), count)) return false;
-    std::span<const uint8_t> kept = loaded_.Keep(std::move(data), count);
-    if (kept.data() == nullptr) return false;
-    *bytes = kept;
-    return true;
+    return loaded_.ReadAndKeep(file_, offset, size, bytes);
   }
 
   BoundedFile file_;

@@ -1,5 +1,7 @@
 #include "platform/modulefile/pe_module.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 #include <span>
 #include <string>
@@ -19,6 +21,8 @@ constexpr uint32_t kDirectoryHeaderSize = 16;
 constexpr uint32_t kDirectoryEntrySize = 8;
 constexpr uint32_t kDataEntrySize = 16;
 constexpr uint32_t kHighBit = 0x80000000U;
+// Entries read together with their directory's header.
+constexpr uint32_t kEntriesReadWithHeader = 4;
 // Type, name and language: the loader's three levels.
 constexpr int kLevels = 3;
 
@@ -149,9 +153,13 @@ class PeModule final : public Module {
   // Reads the directory at `offset`, which must not overlap any of the
   // directories above it: that is how a loop shows.
   bool ReadDirectory(uint32_t offset, std::span<const Directory* const> ancestors, Directory* out) {
-    uint8_t header[kDirectoryHeaderSize];
-    if (!ReadResourceBytes(offset, header, sizeof header)) return false;
-    const formats::ByteView fields(header);
+    // The header and the first entries behind it in one read, as far as the
+    // section goes: most directories below the types hold an entry or two.
+    uint8_t head[kDirectoryHeaderSize + kEntriesReadWithHeader * kDirectoryEntrySize];
+    if (!InResources(offset, kDirectoryHeaderSize)) return false;
+    const uint32_t headSize = std::min<uint32_t>(sizeof head, rootExtent_ - offset);
+    if (!ReadResourceBytes(offset, head, headSize)) return false;
+    const formats::ByteView fields(std::span<const uint8_t>(head, headSize));
     const uint32_t count =
         static_cast<uint32_t>(fields.Le16(12).value_or(0)) + fields.Le16(14).value_or(0);
     const uint32_t size = count * kDirectoryEntrySize;
@@ -164,8 +172,11 @@ class PeModule final : public Module {
     std::unique_ptr<uint8_t[]> bytes = NewBytes(size);
     out->entries.reset(new (std::nothrow) Entry[count == 0 ? 1 : count]);
     out->entryCount = 0;
-    if (!bytes || !out->entries ||
-        !ReadResourceBytes(offset + kDirectoryHeaderSize, bytes.get(), size)) {
+    if (!bytes || !out->entries) return false;
+    const uint32_t inHead = std::min(size, headSize - kDirectoryHeaderSize);
+    std::memcpy(bytes.get(), head + kDirectoryHeaderSize, inHead);
+    if (size > inHead && !ReadResourceBytes(offset + kDirectoryHeaderSize + inHead,
+                                            bytes.get() + inHead, size - inHead)) {
       return false;
     }
     const formats::ByteView view(std::span<const uint8_t>(bytes.get(), size));
@@ -250,13 +261,7 @@ class PeModule final : public Module {
     if (section == nullptr) return false;
     const uint64_t offset =
         static_cast<uint64_t>(section->rawOffset) + (rva - section->virtualAddress);
-    if (!file_.Holds(offset, size)) return false;
-    std::unique_ptr<uint8_t[]> data = NewBytes(size);
-    if (!data || !file_.ReadExactlyAt(offset, data.get(), size)) return false;
-    std::span<const uint8_t> kept = loaded_.Keep(std::move(data), size);
-    if (kept.data() == nullptr) return false;
-    *bytes = kept;
-    return true;
+    return loaded_.ReadAndKeep(file_, offset, size, bytes);
   }
 
   BoundedFile file_;

@@ -1,7 +1,7 @@
 #include "platform/modulefile/resource_text.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "platform/win32/code_page_text.h"
 #endif
 
 namespace tesvarov::platform::modulefile {
@@ -76,24 +76,13 @@ char32_t UpperCase(char32_t c) {
 #ifdef _WIN32
 
 std::string SystemTextFromUtf16(std::u16string_view text) {
-  if (text.empty()) return {};
-  const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
-  const int size = static_cast<int>(text.size());
-  const int length = WideCharToMultiByte(CP_ACP, 0, wide, size, nullptr, 0, nullptr, nullptr);
-  if (length <= 0) return {};
-  std::string out(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide, size, out.data(), length, nullptr, nullptr);
-  return out;
+  const std::wstring_view wide(reinterpret_cast<const wchar_t*>(text.data()), text.size());
+  return win32::CodePageFromWide(wide, CP_ACP, 0, nullptr);
 }
 
 namespace {
 std::u16string Utf16FromSystemText(std::string_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
+  const std::wstring wide = win32::WideFromCodePage(text, CP_ACP);
   return {wide.begin(), wide.end()};
 }
 }  // namespace
