@@ -13,9 +13,9 @@ struct DibFields {
   uint32_t compression = 0;
   uint32_t clrUsed = 0;
   uint32_t headerSize = 40;
-  std::vector<uint32_t> colorTable;  // 0x00RRGGBB entries, written as RGBQUADs
-  std::vector<uint8_t> xorRows;      // stored bytes, bottom row first
-  std::vector<uint8_t> andRows;
+  std::vector<uint32_t> colorTable = {};  // 0x00RRGGBB entries, written as RGBQUADs
+  std::vector<uint8_t> xorRows = {};      // stored bytes, bottom row first
+  std::vector<uint8_t> andRows = {};
 };
 
 inline void PutLe32(std::vector<uint8_t>& bytes, uint32_t value) {

@@ -54,12 +54,11 @@ TEST(RenderDib, ThirtyTwoBitsWithEveryAlphaZeroUseTheMask) {
 }
 
 TEST(RenderDib, TwentyFourBitRowsArePaddedAndStoredBottomUp) {
-  DibFields fields;
-  fields.width = 3;
-  fields.bitCount = 24;
-  fields.xorRows = {1, 1, 1, 2, 2, 2, 3, 3, 3, 0, 0, 0,   // bottom row, 3 padding bytes
-                    4, 4, 4, 5, 5, 5, 6, 6, 6, 0, 0, 0};  // top row
-  fields.andRows = {0x20, 0, 0, 0, 0, 0, 0, 0};           // bottom row's third pixel
+  const DibFields fields{.width = 3,
+                         .bitCount = 24,
+                         .xorRows = {1, 1, 1, 2, 2, 2, 3, 3, 3, 0, 0, 0,   // bottom row, padded
+                                     4, 4, 4, 5, 5, 5, 6, 6, 6, 0, 0, 0},  // top row
+                         .andRows = {0x20, 0, 0, 0, 0, 0, 0, 0}};  // bottom row's third pixel
   RgbaImage image;
   ASSERT_EQ(Render(fields, &image), RenderFailure::kNone);
   EXPECT_EQ(At(image, 0, 0), (Rgba{4, 4, 4, 255}));
@@ -68,13 +67,12 @@ TEST(RenderDib, TwentyFourBitRowsArePaddedAndStoredBottomUp) {
 }
 
 TEST(RenderDib, ColourTableHasBiClrUsedEntriesAndIndicesBeyondItAreBlack) {
-  DibFields fields;
-  fields.bitCount = 8;
-  fields.clrUsed = 3;
-  fields.colorTable = {0x102030, 0x405060, 0x708090};
   // Pixels right after three entries; index 9 lies beyond the table.
-  fields.xorRows = {2, 0, 0, 0, 1, 9, 0, 0};
-  fields.andRows = std::vector<uint8_t>(8, 0);
+  const DibFields fields{.bitCount = 8,
+                         .clrUsed = 3,
+                         .colorTable = {0x102030, 0x405060, 0x708090},
+                         .xorRows = {2, 0, 0, 0, 1, 9, 0, 0},
+                         .andRows = std::vector<uint8_t>(8, 0)};
   RgbaImage image;
   ASSERT_EQ(Render(fields, &image), RenderFailure::kNone);
   EXPECT_EQ(At(image, 0, 0), (Rgba{0x40, 0x50, 0x60, 255}));
@@ -83,13 +81,12 @@ TEST(RenderDib, ColourTableHasBiClrUsedEntriesAndIndicesBeyondItAreBlack) {
 }
 
 TEST(RenderDib, OneAndFourBitPixelsReadFromTheHighBitsFirst) {
-  DibFields one;
-  one.width = 9;
-  one.height = 1;
-  one.bitCount = 1;
-  one.colorTable = {0xFF0000, 0x0000FF};
-  one.xorRows = {0x80, 0x80, 0, 0};  // pixels 0 and 8
-  one.andRows = {0, 0, 0, 0};
+  const DibFields one{.width = 9,
+                      .height = 1,
+                      .bitCount = 1,
+                      .colorTable = {0xFF0000, 0x0000FF},
+                      .xorRows = {0x80, 0x80, 0, 0},  // pixels 0 and 8
+                      .andRows = {0, 0, 0, 0}};
   RgbaImage image;
   ASSERT_EQ(Render(one, &image), RenderFailure::kNone);
   EXPECT_EQ(At(image, 0, 0), (Rgba{0, 0, 255, 255}));
@@ -112,11 +109,10 @@ TEST(RenderDib, OneAndFourBitPixelsReadFromTheHighBitsFirst) {
 }
 
 TEST(RenderDib, SixteenBitChannelsWidenByRepeatingTheirTopBits) {
-  DibFields fields;
-  fields.height = 1;
-  fields.bitCount = 16;
-  fields.xorRows = {0x10, 0x42, 0xFF, 0x7F};  // 0x4210: 16, 16, 16; 0x7FFF: 31, 31, 31
-  fields.andRows = {0, 0, 0, 0};
+  const DibFields fields{.height = 1,
+                         .bitCount = 16,
+                         .xorRows = {0x10, 0x42, 0xFF, 0x7F},  // 0x4210: 16s; 0x7FFF: 31s
+                         .andRows = {0, 0, 0, 0}};
   RgbaImage image;
   ASSERT_EQ(Render(fields, &image), RenderFailure::kNone);
   EXPECT_EQ(At(image, 0, 0), (Rgba{132, 132, 132, 255}));
