@@ -9,33 +9,21 @@
 namespace tesvarov::platform::win32 {
 
 template <typename Object>
-struct DeletedGdiObject : NullMeansNone<Object> {
-  void operator()(Object object) const { DeleteObject(object); }
-};
-template <typename Object>
-using UniqueGdiObject = UniqueHandle<DeletedGdiObject<Object>>;
+using UniqueGdiObject = UniqueHandle<ReleasedBy<Object, &DeleteObject>>;
 using UniqueRegion = UniqueGdiObject<HRGN>;
 using UniqueBitmap = UniqueGdiObject<HBITMAP>;
 
 // A DC of our own, from CreateCompatibleDC.
-struct DeletedDc : NullMeansNone<HDC> {
-  void operator()(Handle dc) const { DeleteDC(dc); }
-};
-using UniqueMemoryDc = UniqueHandle<DeletedDc>;
+using UniqueMemoryDc = UniqueHandle<ReleasedBy<HDC, &DeleteDC>>;
 
 // A DC lent by the window manager (GetDC, GetDCEx, GetWindowDC).
-struct ReleasedWindowDc {
-  using Handle = HDC;
-  static constexpr Handle None() { return nullptr; }
-  HWND window = nullptr;
-  void operator()(Handle dc) const { ReleaseDC(window, dc); }
-};
+using ReleasedWindowDc = ReleasedWithOwner<HDC, HWND, &ReleaseDC>;
 using WindowDc = UniqueHandle<ReleasedWindowDc>;
 inline WindowDc BorrowWindowDc(HWND window) {
-  return WindowDc(GetWindowDC(window), ReleasedWindowDc{.window = window});
+  return WindowDc(GetWindowDC(window), ReleasedWindowDc{.owner = window});
 }
 inline WindowDc BorrowClientDc(HWND window, DWORD flags) {
-  return WindowDc(GetDCEx(window, nullptr, flags), ReleasedWindowDc{.window = window});
+  return WindowDc(GetDCEx(window, nullptr, flags), ReleasedWindowDc{.owner = window});
 }
 
 // BeginPaint's DC, ended with EndPaint.
@@ -54,28 +42,19 @@ inline PaintDc BeginPainting(HWND window) {
 }
 
 // The object that was selected before, selected again when the owner goes.
-struct RestoredSelection {
-  using Handle = HGDIOBJ;
-  static constexpr Handle None() { return nullptr; }
-  HDC dc = nullptr;
-  void operator()(Handle previous) const { SelectObject(dc, previous); }
-};
+using RestoredSelection = ReleasedWithOwner<HGDIOBJ, HDC, &SelectObject>;
 using Selection = UniqueHandle<RestoredSelection>;
 inline Selection SelectIntoDc(HDC dc, HGDIOBJ object) {
-  return Selection(SelectObject(dc, object), RestoredSelection{.dc = dc});
+  return Selection(SelectObject(dc, object), RestoredSelection{.owner = dc});
 }
 
 // Everything SaveDC keeps (objects, colours, modes, clipping), put back at
 // once when the owner goes.
-struct RestoredDcState {
-  using Handle = int;
-  static constexpr Handle None() { return 0; }
-  HDC dc = nullptr;
-  void operator()(Handle saved) const { RestoreDC(dc, saved); }
-};
+// SaveDC answers 0 when it fails.
+using RestoredDcState = ReleasedWithOwner<int, HDC, &RestoreDC>;
 using SavedDcState = UniqueHandle<RestoredDcState>;
 inline SavedDcState SaveDcState(HDC dc) {
-  return SavedDcState(SaveDC(dc), RestoredDcState{.dc = dc});
+  return SavedDcState(SaveDC(dc), RestoredDcState{.owner = dc});
 }
 
 }  // namespace tesvarov::platform::win32

@@ -9,12 +9,26 @@
 
 namespace tesvarov::platform::win32 {
 
-// What most kinds share: null means none, and nothing besides the handle
-// is needed to give it back.
-template <typename HandleType>
-struct NullMeansNone {
+// What most kinds are: null means none, and one call that takes the handle
+// alone gives it back, as ReleasedBy<HMODULE, &FreeLibrary>. `Release` is
+// an `auto` parameter so that the call keeps its calling convention
+// (__stdcall on i686).
+template <typename HandleType, auto Release>
+struct ReleasedBy {
   using Handle = HandleType;
   static constexpr Handle None() { return nullptr; }
+  void operator()(Handle handle) const { Release(handle); }
+};
+
+// A kind whose call needs a value the handle belongs to besides the handle,
+// as ReleasedWithOwner<HDC, HWND, &ReleaseDC>: Release(owner, handle). The
+// handle type's zero value means none (null, or 0 for a number).
+template <typename HandleType, typename Owner, auto Release>
+struct ReleasedWithOwner {
+  using Handle = HandleType;
+  static constexpr Handle None() { return Handle{}; }
+  Owner owner{};
+  void operator()(Handle handle) const { Release(owner, handle); }
 };
 
 template <typename Kind>
