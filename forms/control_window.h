@@ -1,8 +1,11 @@
-// What the facility's own control classes share: the class registration and
-// the state that a control window carries from its creation parameter.
+// What the facility's own control classes share: the class registration,
+// the state that a control window carries from its creation parameter, and
+// the painting of their text.
 #pragma once
 
 #include <windows.h>
+
+#include <string_view>
 
 namespace tesvarov::forms {
 
@@ -18,5 +21,11 @@ State* ControlStateOf(HWND window, UINT message, LPARAM lParam) {
   }
   return reinterpret_cast<State*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
+
+// Fills the control's client area with the button face and draws program
+// text over it in `font` (the default GUI font when null) and `colour`,
+// laid out by DrawText's `format`. The DC is left as it was given.
+void PaintControlText(HWND control, HDC dc, HFONT font, COLORREF colour, std::string_view text,
+                      UINT format);
 
 }  // namespace tesvarov::forms

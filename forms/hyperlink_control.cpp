@@ -1,7 +1,6 @@
 #include "forms/hyperlink_control.h"
 
 #include "forms/control_window.h"
-#include "forms/program_text.h"
 #include "forms/web_page_opener.h"
 #include "platform/win32/gdi_handles.h"
 
@@ -91,15 +90,8 @@ COLORREF HyperlinkTextColour(const HyperlinkState& state) {
 }
 
 void PaintHyperlink(HWND link, HDC dc, const HyperlinkState& state) {
-  RECT area;
-  GetClientRect(link, &area);
-  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-  const platform::win32::SavedDcState callersState = platform::win32::SaveDcState(dc);
-  SelectObject(dc, state.font != nullptr ? state.font : GetStockObject(DEFAULT_GUI_FONT));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, HyperlinkTextColour(state));
-  DrawProgramText(dc, state.text, &area,
-                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
+  PaintControlText(link, dc, state.font, HyperlinkTextColour(state), state.text,
+                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
 }
 
 }  // namespace tesvarov::forms

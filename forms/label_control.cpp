@@ -1,7 +1,6 @@
 #include "forms/label_control.h"
 
 #include "forms/control_window.h"
-#include "forms/program_text.h"
 #include "platform/win32/gdi_handles.h"
 
 namespace tesvarov::forms {
@@ -42,14 +41,8 @@ const char* LabelClassName() {
 }
 
 void PaintLabel(HWND label, HDC dc, const LabelState& state) {
-  RECT area;
-  GetClientRect(label, &area);
-  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-  const platform::win32::SavedDcState callersState = platform::win32::SaveDcState(dc);
-  SelectObject(dc, state.font != nullptr ? state.font : GetStockObject(DEFAULT_GUI_FONT));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, state.textColour);
-  DrawProgramText(dc, state.text, &area, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
+  PaintControlText(label, dc, state.font, state.textColour, state.text,
+                   DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
 }
 
 }  // namespace tesvarov::forms
