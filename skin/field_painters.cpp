@@ -95,11 +95,8 @@ platform::win32::UniqueRegion CreateBorderRegion(HWND window) {
   return border;
 }
 
-void PaintComboBox(const SkinnedControl& control, HDC target) {
+void PaintComboBox(const SkinnedControl& control, Canvas& canvas, const RECT& client, HDC target) {
   HWND combo = control.window;
-  const RECT client = ClientAreaOf(combo);
-  Canvas canvas(target, client.right, client.bottom);
-  if (!canvas.IsReady()) return;
   // The combo box draws its text (or its owner draws the item) as usual.
   DefSubclassProc(combo, WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.Dc()), 0);
   DefSubclassProc(combo, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
@@ -116,7 +113,6 @@ void PaintComboBox(const SkinnedControl& control, HDC target) {
                      *control.colours);
   }
 
-  const platform::win32::SavedDcState unclipped = platform::win32::SaveDcState(target);
   if (haveInfo && info.hwndItem != nullptr && info.hwndItem != combo &&
       IsWindowVisible(info.hwndItem)) {
     // The edit field of a drop-down combo box paints itself.
@@ -125,7 +121,6 @@ void PaintComboBox(const SkinnedControl& control, HDC target) {
     MapWindowPoints(nullptr, combo, reinterpret_cast<POINT*>(&field), 2);
     ExcludeClipRect(target, field.left, field.top, field.right, field.bottom);
   }
-  canvas.CopyTo(target, POINT{0, 0});
 }
 
 SpinPart SpinPartAt(HWND spin, POINT clientPoint) {
@@ -138,11 +133,8 @@ SpinPart SpinPartAt(HWND spin, POINT clientPoint) {
   return clientPoint.y < client.bottom / 2 ? SpinPart::kIncrease : SpinPart::kDecrease;
 }
 
-void PaintSpin(const SkinnedControl& control, HDC target) {
+void PaintSpin(const SkinnedControl& control, Canvas& canvas, const RECT& client, HDC /*target*/) {
   HWND spin = control.window;
-  const RECT client = ClientAreaOf(spin);
-  Canvas canvas(target, client.right, client.bottom);
-  if (!canvas.IsReady()) return;
   const FieldColours colours = FieldColoursOf(control);
   canvas.Fill(client, colours.outer);
 
@@ -165,7 +157,6 @@ void PaintSpin(const SkinnedControl& control, HDC target) {
                    SpinArrowState(control, SpinPart::kIncrease), *control.colours);
   PaintArrowButton(canvas, decrease, decreaseDirection,
                    SpinArrowState(control, SpinPart::kDecrease), *control.colours);
-  canvas.CopyTo(target, POINT{0, 0});
 }
 
 }  // namespace tesvarov::skin

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/win32/gdi_handles.h"
+#include "skin/canvas.h"
 #include "skin/skinned_control.h"
 
 #include <windows.h>
@@ -20,11 +21,10 @@ void PaintFieldBorder(const SkinnedControl& control, HDC windowDc);
 // The region of the window's border, in screen coordinates.
 platform::win32::UniqueRegion CreateBorderRegion(HWND window);
 
-// Has the control draw itself into an off-screen picture, then replaces
-// its frame and drop-down button.
-void PaintComboBox(const SkinnedControl& control, HDC target);
-
-void PaintSpin(const SkinnedControl& control, HDC target);
+// ControlPainters (control_painting.h). The combo box has the control draw
+// itself into the canvas, then replaces its frame and drop-down button.
+void PaintComboBox(const SkinnedControl& control, Canvas& canvas, const RECT& client, HDC target);
+void PaintSpin(const SkinnedControl& control, Canvas& canvas, const RECT& client, HDC target);
 SpinPart SpinPartAt(HWND spin, POINT clientPoint);
 
 }  // namespace tesvarov::skin

@@ -33,12 +33,8 @@ class RectangleRegion {
 
 }  // namespace
 
-void PaintGroupBox(const SkinnedControl& control, HDC target) {
+void PaintGroupBox(const SkinnedControl& control, Canvas& canvas, const RECT& client, HDC target) {
   HWND group = control.window;
-  const RECT client = ClientAreaOf(group);
-  Canvas canvas(target, client.right, client.bottom);
-  if (!canvas.IsReady()) return;
-
   SetTextColor(canvas.Dc(), GetSysColor(COLOR_WINDOWTEXT));
   HBRUSH background = ParentBackgroundBrush(group, canvas.Dc());
   const COLORREF textColour =
@@ -81,9 +77,7 @@ void PaintGroupBox(const SkinnedControl& control, HDC target) {
     painted.Add(gap);
   }
 
-  const platform::win32::SavedDcState unclipped = platform::win32::SaveDcState(target);
   ExtSelectClipRgn(target, painted.Handle(), RGN_AND);
-  canvas.CopyTo(target, POINT{0, 0});
 }
 
 }  // namespace tesvarov::skin

@@ -52,11 +52,9 @@ void DrawButtonImage(HDC dc, HWND button, const RECT& area, POINT shift) {
 
 // Layout from the edge inwards: a ring of the button face, the outline
 // with bevelled corners, a 2-pixel state band, then the inner face.
-void PaintPushButton(const SkinnedControl& control, HDC target) {
+void PaintPushButton(const SkinnedControl& control, Canvas& canvas, const RECT& client,
+                     HDC /*target*/) {
   HWND button = control.window;
-  const RECT client = ClientAreaOf(button);
-  Canvas canvas(target, client.right, client.bottom);
-  if (!canvas.IsReady()) return;
   const SchemeColours& colours = *control.colours;
   const LONG_PTR style = GetWindowLongPtrW(button, GWL_STYLE);
   const PushButtonState state = StateOf(control, style);
@@ -101,7 +99,6 @@ void PaintPushButton(const SkinnedControl& control, HDC target) {
     SetBkColor(canvas.Dc(), RGB(255, 255, 255));
     DrawFocusRect(canvas.Dc(), &focus);
   }
-  canvas.CopyTo(target, POINT{0, 0});
 }
 
 }  // namespace tesvarov::skin

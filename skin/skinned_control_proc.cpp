@@ -3,6 +3,7 @@
 #include "platform/scope_exit.h"
 #include "platform/win32/gdi_handles.h"
 #include "skin/button_painters.h"
+#include "skin/control_painting.h"
 #include "skin/control_registry.h"
 #include "skin/field_painters.h"
 #include "skin/skinned_control.h"
@@ -16,9 +17,7 @@ namespace {
 
 using platform::win32::UniqueRegion;
 
-using Painter = void (*)(const SkinnedControl&, HDC);
-
-Painter PainterOf(SkinnedKind kind) {
+ControlPainter PainterOf(SkinnedKind kind) {
   switch (kind) {
     case SkinnedKind::kPushButton:
       return PaintPushButton;
@@ -41,10 +40,26 @@ bool IsButtonKind(SkinnedKind kind) {
          kind == SkinnedKind::kRadioButton || kind == SkinnedKind::kGroupBox;
 }
 
-LRESULT PaintThroughPainter(const SkinnedControl& control, Painter painter) {
-  const platform::win32::PaintDc dc = platform::win32::BeginPainting(control.window);
-  if (dc) painter(control, dc.Get());
-  return 0;
+bool IsPaintingMessage(UINT message) {
+  return message == WM_PAINT || message == WM_PRINTCLIENT || message == WM_ERASEBKGND;
+}
+
+// The kinds with a painter are painted whole by it, their background too,
+// so it is never erased apart.
+LRESULT PaintingMessage(const SkinnedControl& control, ControlPainter painter, UINT message,
+                        WPARAM wParam) {
+  switch (message) {
+    case WM_PAINT: {
+      const platform::win32::PaintDc dc = platform::win32::BeginPainting(control.window);
+      if (dc) PaintOffScreen(control, dc.Get(), painter);
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      PaintOffScreen(control, reinterpret_cast<HDC>(wParam), painter);
+      return 0;
+    default:  // WM_ERASEBKGND
+      return 1;
+  }
 }
 
 void RepaintNow(HWND window) {
@@ -57,6 +72,19 @@ void WatchForMouseLeaving(HWND window) {
   tracking.dwFlags = TME_LEAVE;
   tracking.hwndTrack = window;
   TrackMouseEvent(&tracking);
+}
+
+// Follows the mouse onto the control (WM_MOUSEMOVE) and off it again
+// (WM_MOUSELEAVE); answers whether the control is to be drawn again.
+bool FollowHover(SkinnedControl& control, UINT message) {
+  if (message == WM_MOUSELEAVE) {
+    control.mouseOver = false;
+    return true;
+  }
+  if (control.mouseOver) return false;
+  control.mouseOver = true;
+  WatchForMouseLeaving(control.window);
+  return true;
 }
 
 // The Button control draws itself at once, outside WM_PAINT, when its
@@ -76,23 +104,9 @@ LRESULT CallWithoutOwnDrawing(HWND window, UINT message, WPARAM wParam, LPARAM l
 LRESULT ButtonMessage(SkinnedControl& control, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND window = control.window;
   switch (message) {
-    case WM_PAINT:
-      return PaintThroughPainter(control, PainterOf(control.kind));
-    case WM_PRINTCLIENT:
-      PainterOf(control.kind)(control, reinterpret_cast<HDC>(wParam));
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_MOUSEMOVE:
-      if (!control.mouseOver) {
-        control.mouseOver = true;
-        WatchForMouseLeaving(window);
-        RepaintNow(window);
-      }
-      break;
     case WM_MOUSELEAVE:
-      control.mouseOver = false;
-      RepaintNow(window);
+      if (FollowHover(control, message)) RepaintNow(window);
       break;
     case BM_SETSTYLE: {
       const LRESULT result = CallWithoutOwnDrawing(window, message, wParam, lParam);
@@ -160,23 +174,9 @@ LRESULT FieldMessage(SkinnedControl& control, UINT message, WPARAM wParam, LPARA
 LRESULT ComboBoxMessage(SkinnedControl& control, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND window = control.window;
   switch (message) {
-    case WM_PAINT:
-      return PaintThroughPainter(control, PaintComboBox);
-    case WM_PRINTCLIENT:
-      PaintComboBox(control, reinterpret_cast<HDC>(wParam));
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_MOUSEMOVE:
-      if (!control.mouseOver) {
-        control.mouseOver = true;
-        WatchForMouseLeaving(window);
-        InvalidateRect(window, nullptr, FALSE);
-      }
-      break;
     case WM_MOUSELEAVE:
-      control.mouseOver = false;
-      InvalidateRect(window, nullptr, FALSE);
+      if (FollowHover(control, message)) InvalidateRect(window, nullptr, FALSE);
       break;
     default:
       break;
@@ -188,13 +188,6 @@ LRESULT SpinMessage(SkinnedControl& control, UINT message, WPARAM wParam, LPARAM
   HWND window = control.window;
   const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   switch (message) {
-    case WM_PAINT:
-      return PaintThroughPainter(control, PaintSpin);
-    case WM_PRINTCLIENT:
-      PaintSpin(control, reinterpret_cast<HDC>(wParam));
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_MOUSEMOVE: {
       const SpinPart part = SpinPartAt(window, point);
       if (part != control.hotPart) {
@@ -239,6 +232,10 @@ LRESULT CALLBACK SkinnedControlProc(HWND window, UINT message, WPARAM wParam, LP
     const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
     ForgetControl(window);  // the record behind `control` is gone from here on
     return result;
+  }
+  const ControlPainter painter = PainterOf(control.kind);
+  if (painter != nullptr && IsPaintingMessage(message)) {
+    return PaintingMessage(control, painter, message, wParam);
   }
   if (IsButtonKind(control.kind)) return ButtonMessage(control, message, wParam, lParam);
   switch (control.kind) {

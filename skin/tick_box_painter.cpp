@@ -91,11 +91,8 @@ void PaintRadioGlyph(Canvas& canvas, POINT origin, const TickBoxState& state) {
 
 }  // namespace
 
-void PaintTickBox(const SkinnedControl& control, HDC target) {
+void PaintTickBox(const SkinnedControl& control, Canvas& canvas, const RECT& client, HDC target) {
   HWND box = control.window;
-  const RECT client = ClientAreaOf(box);
-  Canvas canvas(target, client.right, client.bottom);
-  if (!canvas.IsReady()) return;
   const COLORREF textColour = FillWithParentBackground(canvas, box, target);
   const LONG_PTR style = GetWindowLongPtrW(box, GWL_STYLE);
   const LONG_PTR extendedStyle = GetWindowLongPtrW(box, GWL_EXSTYLE);
@@ -128,7 +125,6 @@ void PaintTickBox(const SkinnedControl& control, HDC target) {
     SetBkColor(canvas.Dc(), RGB(255, 255, 255));
     DrawFocusRect(canvas.Dc(), &focus);
   }
-  canvas.CopyTo(target, POINT{0, 0});
 }
 
 }  // namespace tesvarov::skin
