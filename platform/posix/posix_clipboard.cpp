@@ -12,7 +12,7 @@
 
 #include "formats/byte_store.h"
 #include "formats/dib_layout.h"
-#include "platform/posix/posix_file.h"
+#include "platform/posix/last_error.h"
 #include "platform/posix/shared_library.h"
 #include "platform/posix/unique_fd.h"
 

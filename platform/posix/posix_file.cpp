@@ -1,4 +1,5 @@
-#include "platform/posix/posix_file.h"
+#include "platform/os_calls.h"
+#include "platform/posix/last_error.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -124,22 +125,27 @@ FileHandle Adopt(int fd, int lockKind = LOCK_EX) {
 
 void RememberError(int error) { lastError = error; }
 
-std::string LastErrorText() { return std::strerror(lastError); }
+}  // namespace tesvarov::platform::posix
 
+namespace tesvarov::platform::os {
 namespace {
+
 FileHandle OpenExistingForReading(const char* path, int lockKind) {
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
     struct stat status {};
     if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
       close(fd);
-      RememberError(EISDIR);
+      posix::RememberError(EISDIR);
       return nullptr;
     }
   }
-  return Adopt(fd, lockKind);
+  return posix::Adopt(fd, lockKind);
 }
+
 }  // namespace
+
+std::string LastErrorText() { return std::strerror(posix::lastError); }
 
 FileHandle OpenFileForReading(const char* path) { return OpenExistingForReading(path, LOCK_EX); }
 
@@ -148,10 +154,10 @@ FileHandle OpenFileForSharedReading(const char* path) {
 }
 
 FileHandle CreateNewFileForWriting(const char* path) {
-  return Adopt(open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  return posix::Adopt(open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
 }
 
-bool ReplaceFile(const char* from, const char* to) {
+bool MoveIntoPlace(const char* from, const char* to) {
   // An existing target must be one we may write to, as on Windows, where a
   // read-only file is not replaced; the new file takes over its permissions.
   // A target that another process holds open under our lock is "in use".
@@ -159,7 +165,7 @@ bool ReplaceFile(const char* from, const char* to) {
   // of permissions that comes in between is not seen.
   int existing = open(to, O_WRONLY | O_CLOEXEC | O_NONBLOCK);
   if (existing < 0 && errno != ENOENT) {
-    RememberError(errno);
+    posix::RememberError(errno);
     return false;
   }
   if (existing >= 0) {
@@ -168,16 +174,16 @@ bool ReplaceFile(const char* from, const char* to) {
     const bool known = fstat(existing, &status) == 0;
     close(existing);
     if (!free) {
-      RememberError(EBUSY);
+      posix::RememberError(EBUSY);
       return false;
     }
     if (known && chmod(from, status.st_mode & 07777) != 0) {
-      RememberError(errno);
+      posix::RememberError(errno);
       return false;
     }
   }
   if (rename(from, to) != 0) {
-    RememberError(errno);
+    posix::RememberError(errno);
     return false;
   }
   return true;
@@ -185,10 +191,10 @@ bool ReplaceFile(const char* from, const char* to) {
 
 bool RemoveFile(const char* path) {
   if (unlink(path) != 0) {
-    RememberError(errno);
+    posix::RememberError(errno);
     return false;
   }
   return true;
 }
 
-}  // namespace tesvarov::platform::posix
+}  // namespace tesvarov::platform::os

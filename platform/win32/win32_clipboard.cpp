@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "platform/win32/last_error.h"
 #include "platform/win32/owned_handles.h"
-#include "platform/win32/win32_file.h"
 
 namespace tesvarov::platform::win32 {
 

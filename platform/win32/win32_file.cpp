@@ -1,4 +1,5 @@
-#include "platform/win32/win32_file.h"
+#include "platform/os_calls.h"
+#include "platform/win32/last_error.h"
 
 #include <windows.h>
 
@@ -87,8 +88,13 @@ FileHandle Adopt(HANDLE opened) {
 
 void RememberLastError() { lastError = GetLastError(); }
 
+}  // namespace tesvarov::platform::win32
+
+namespace tesvarov::platform::os {
+
 std::string LastErrorText() {
-  UniqueLocalMemory buffer;
+  const DWORD lastError = win32::lastError;
+  win32::UniqueLocalMemory buffer;
   // With FORMAT_MESSAGE_ALLOCATE_BUFFER the text's address is written
   // where the buffer argument points.
   const DWORD length = FormatMessageA(
@@ -105,23 +111,23 @@ std::string LastErrorText() {
 }
 
 FileHandle OpenFileForReading(const char* path) {
-  return Adopt(
+  return win32::Adopt(
       CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 FileHandle OpenFileForSharedReading(const char* path) {
-  return Adopt(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
+  return win32::Adopt(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 FileHandle CreateNewFileForWriting(const char* path) {
-  return Adopt(
+  return win32::Adopt(
       CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-bool ReplaceFile(const char* from, const char* to) {
+bool MoveIntoPlace(const char* from, const char* to) {
   if (!MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING)) {
-    RememberLastError();
+    win32::RememberLastError();
     return false;
   }
   return true;
@@ -129,10 +135,10 @@ bool ReplaceFile(const char* from, const char* to) {
 
 bool RemoveFile(const char* path) {
   if (!DeleteFileA(path)) {
-    RememberLastError();
+    win32::RememberLastError();
     return false;
   }
   return true;
 }
 
-}  // namespace tesvarov::platform::win32
+}  // namespace tesvarov::platform::os

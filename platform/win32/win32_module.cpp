@@ -5,8 +5,8 @@
 #include <new>
 #include <utility>
 
+#include "platform/win32/last_error.h"
 #include "platform/win32/owned_handles.h"
-#include "platform/win32/win32_file.h"
 
 namespace tesvarov::platform::win32 {
 namespace {
@@ -75,7 +75,7 @@ class LoaderModule final : public Module {
 
 }  // namespace
 
-ModuleHandle OpenModuleAsData(const char* path) {
+ModuleHandle OpenLoaderModule(const char* path) {
   UniqueModule module(LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE));
   if (!module) {
     RememberLastError();

@@ -6,6 +6,6 @@
 namespace tesvarov::platform::win32 {
 
 // LoadLibraryExA with LOAD_LIBRARY_AS_DATAFILE; null when it fails.
-ModuleHandle OpenModuleAsData(const char* path);
+ModuleHandle OpenLoaderModule(const char* path);
 
 }  // namespace tesvarov::platform::win32
