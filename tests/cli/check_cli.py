@@ -264,6 +264,16 @@ def keep_wineserver(runner, extract, prefix):
             return
 
 
+def report(label, problems, ok_detail=""):
+    """Prints each problem under the check's label, or that it passed; the
+    number of problems."""
+    for problem in problems:
+        print(f"{label}: {problem}")
+    if not problems:
+        print(f"{label}: ok{ok_detail}")
+    return len(problems)
+
+
 def check_interruption(extract, fixtures, scratch):
     """Ctrl+C during a batch: the run ends by SIGINT once its workers have
     stopped, leaving only whole files and no temporary ones."""
@@ -297,11 +307,8 @@ def check_interruption(extract, fixtures, scratch):
             break
     if expected.returncode != 0:
         problems.append("the uninterrupted run failed")
-    for problem in problems:
-        print(f"interrupted batch: {problem}")
-    if not problems:
-        print(f"interrupted batch: ok ({len(files)} whole files, no temporary ones)")
-    return len(problems)
+    return report("interrupted batch", problems,
+                  f" ({len(files)} whole files, no temporary ones)")
 
 
 def check_progress_bar(extract, fixtures, scratch):
@@ -333,11 +340,7 @@ def check_progress_bar(extract, fixtures, scratch):
     lines = text.replace("\r\n", "\n").split("\n")
     if len(lines) < 2 or not lines[-2].split("\r")[-1].startswith("tesvarov-extract: read "):
         problems.append(f"the summary does not follow the cleared line: {text[-200:]!r}")
-    for problem in problems:
-        print(f"progress bar: {problem}")
-    if not problems:
-        print("progress bar: ok")
-    return len(problems)
+    return report("progress bar", problems)
 
 
 def check_completion(extract, fixtures):
@@ -356,11 +359,7 @@ def check_completion(extract, fixtures):
                              env=dict(os.environ, PATH=f"{Path(extract).parent}:{os.environ['PATH']}"))
         if run.stdout.strip() != expected:
             problems.append(f"{words}: {run.stdout.strip()!r} {run.stderr.strip()!r}, wanted {expected!r}")
-    for problem in problems:
-        print(f"bash completion: {problem}")
-    if not problems:
-        print("bash completion: ok")
-    return len(problems)
+    return report("bash completion", problems)
 
 
 def main():
@@ -442,11 +441,7 @@ def main():
             written = (folder / name).read_bytes() if (folder / name).exists() else b""
             if len(written) < 7 or written[6] != width:
                 problems.append(f"{name} does not hold the {width}-pixel group")
-        for problem in problems:
-            print(f"{label}: {problem}")
-        if not problems:
-            print(f"{label}: ok")
-        failures += len(problems)
+        failures += report(label, problems)
     if not wine_prefix:
         failures += check_interruption(extract, fixtures, scratch)
         failures += check_progress_bar(extract, fixtures, scratch)
@@ -482,11 +477,7 @@ def check_without_libspng(extract, fixtures, scratch):
         problems.append(f"PNG output gave {png.returncode} {png.stderr!r}")
     if (folder / "out.png").exists() or len(list(folder.iterdir())) != 1:
         problems.append(f"left {sorted(p.name for p in folder.iterdir())}")
-    for problem in problems:
-        print(f"without libspng: {problem}")
-    if not problems:
-        print("without libspng: ok")
-    return len(problems)
+    return report("without libspng", problems)
 
 
 if __name__ == "__main__":

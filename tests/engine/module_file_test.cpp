@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -132,7 +133,16 @@ struct Outcome {
   int groups = -1;
   bool groupLoads = false;
   bool iconLoads = false;
+
+  bool operator==(const Outcome&) const = default;
 };
+
+void PrintTo(const Outcome& outcome, std::ostream* out) {
+  *out << "{groups " << outcome.groups << ", group loads " << outcome.groupLoads << ", icon loads "
+       << outcome.iconLoads << "}";
+}
+
+constexpr Outcome kWhole{.groups = 2, .groupLoads = true, .iconLoads = true};
 
 Outcome ReadModule() {
   Outcome outcome;
@@ -154,10 +164,7 @@ Outcome ReadModule() {
 TEST(ModuleFile, WellFormedModuleReadsWithBoundedReads) {
   testing::MemoryPlatform memory;
   memory.Put(kModulePath, SmallModule());
-  const Outcome outcome = ReadModule();
-  EXPECT_EQ(outcome.groups, 2);
-  EXPECT_TRUE(outcome.groupLoads);
-  EXPECT_TRUE(outcome.iconLoads);
+  EXPECT_EQ(ReadModule(), kWhole);
   EXPECT_LE(memory.largestRead(), IconImage().size());
   ModuleHandle module = OpenModuleFile(kModulePath);
   ASSERT_TRUE(module);
@@ -234,10 +241,7 @@ TEST(ModuleFile, BrokenDirectoriesFailTheLookupsThroughThem) {
     }
     testing::MemoryPlatform memory;
     memory.Put(kModulePath, module);
-    const Outcome outcome = ReadModule();
-    EXPECT_EQ(outcome.groups, c.expected.groups);
-    EXPECT_EQ(outcome.groupLoads, c.expected.groupLoads);
-    EXPECT_EQ(outcome.iconLoads, c.expected.iconLoads);
+    EXPECT_EQ(ReadModule(), c.expected);
     EXPECT_LE(memory.largestRead(), 0x200U);
   }
 }
@@ -270,10 +274,7 @@ TEST(ModuleFile, ModuleWithoutResourceDirectoryHasNoNames) {
   PutLe32(module, kOptionalAt + 112 + 2 * 8, 0);
   testing::MemoryPlatform memory;
   memory.Put(kModulePath, module);
-  const Outcome outcome = ReadModule();
-  EXPECT_EQ(outcome.groups, -1);
-  EXPECT_FALSE(outcome.groupLoads);
-  EXPECT_FALSE(outcome.iconLoads);
+  EXPECT_EQ(ReadModule(), Outcome{});
 }
 
 // Cut anywhere, the module either does not open or fails the lookups that
@@ -300,10 +301,7 @@ TEST(ModuleFile, CostFollowsTheDirectoryNotTheModuleSize) {
   const auto sectionAt = static_cast<uint32_t>(kGigabyte - 0x1000);
   testing::MemoryPlatform huge;
   huge.Put(kModulePath, SparseBytes{Headers(sectionAt), ResourceSection(), sectionAt, kGigabyte});
-  const Outcome outcome = ReadModule();
-  EXPECT_EQ(outcome.groups, 2);
-  EXPECT_TRUE(outcome.groupLoads);
-  EXPECT_TRUE(outcome.iconLoads);
+  EXPECT_EQ(ReadModule(), kWhole);
   EXPECT_LE(huge.largestRead(), IconImage().size());
   EXPECT_LT(huge.bytesRead(), 4096U);
 }
@@ -406,10 +404,8 @@ TEST(ModuleFile, NeLibraryReadsAndSurvivesDamage) {
   {
     testing::MemoryPlatform memory;
     memory.Put(kModulePath, NeLibrary());
-    const Outcome outcome = ReadModule();
-    EXPECT_EQ(outcome.groups, 2);
-    EXPECT_FALSE(outcome.groupLoads);  // its groups are GRP and 5
-    EXPECT_TRUE(outcome.iconLoads);
+    // Its groups are GRP and 5: group 1 does not load.
+    EXPECT_EQ(ReadModule(), (Outcome{.groups = 2, .groupLoads = false, .iconLoads = true}));
     ModuleHandle module = OpenNeModuleFile(kModulePath);
     ASSERT_TRUE(module);
     std::span<const uint8_t> bytes;
