@@ -218,26 +218,41 @@ std::string CheckModuleGroupRead(platform::Module& module, const platform::Resou
   if (readable && (group.size() - kGroupHeaderSize) / kGroupEntrySize < count) {
     count = static_cast<uint32_t>((group.size() - kGroupHeaderSize) / kGroupEntrySize);
   }
+  // An NE module's resources may end in alignment padding: there the
+  // engine takes the entry's byte count instead when that holds the whole
+  // image, so an image is its RT_ICON or the first byte count bytes of it.
+  const bool mayTrim = module.CountsInAlignmentUnits();
   std::vector<std::span<const uint8_t>> icons;
+  std::vector<std::span<const uint8_t>> trimmed;
   uint64_t total = 0;
+  uint64_t least = 0;
   for (uint32_t i = 0; readable && i < count; ++i) {
     const uint64_t entry = kGroupHeaderSize + kGroupEntrySize * uint64_t{i};
     std::span<const uint8_t> icon;
     readable =
         module.LoadResourceBytes(platform::ResourceType::kIcon,
                                  platform::ResourceName::FromId(Le16At(group, entry + 12)), &icon);
-    total += icon.size();
+    const uint32_t byteCount = Le32At(group, entry + 8);
     icons.push_back(icon);
+    trimmed.push_back(mayTrim && byteCount < icon.size() ? icon.first(byteCount) : icon);
+    total += icon.size();
+    least += trimmed.back().size();
   }
   // One group brings at most so many image bytes, however often it names
-  // one large icon.
-  if (total > iconengine::kLargestGroupBytes) readable = false;
+  // one large icon. Between the trimmed and the whole sizes either answer
+  // may be right.
+  if (least > iconengine::kLargestGroupBytes) readable = false;
   if (!readable) return set == nullptr ? std::string() : "an unreadable icon group was accepted";
-  if (set == nullptr) return "a whole icon group was refused";
+  if (set == nullptr) {
+    return total > iconengine::kLargestGroupBytes ? std::string()
+                                                  : "a whole icon group was refused";
+  }
   if (set->imageCount != count) return "image count differs from the group's";
   if (set->icoFileName[0] != '\0') return "a set read from a module names an .ico file";
   for (uint32_t i = 0; i < count; ++i) {
-    if (!SameBytes(set->images[i], icons[i])) return ImageText(i, "differs from its RT_ICON");
+    if (!SameBytes(set->images[i], icons[i]) && !SameBytes(set->images[i], trimmed[i])) {
+      return ImageText(i, "differs from its RT_ICON");
+    }
   }
   return CheckSetImages(*set);
 }
