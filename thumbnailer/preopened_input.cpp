@@ -1,12 +1,11 @@
 #include "thumbnailer/preopened_input.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <utility>
 
 #include "platform/modulefile/module_file.h"
 #include "platform/positioned_file.h"
+#include "platform/posix/positioned_read.h"
 
 namespace tesvarov::thumbnailer {
 namespace {
@@ -23,19 +22,12 @@ class PreopenedFile final : public platform::PositionedFile {
     *size = size_;
     return true;
   }
+  // No further than the file's length as it was opened.
   bool ReadAt(uint64_t offset, void* buffer, uint32_t count, uint32_t* done) override {
     *done = 0;
-    auto* out = static_cast<uint8_t*>(buffer);
-    while (*done < count) {
-      const uint64_t at = offset + *done;
-      if (at >= size_) break;
-      const ssize_t got = pread(fd_, out + *done, count - *done, static_cast<off_t>(at));
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) return false;
-      if (got == 0) break;
-      *done += static_cast<uint32_t>(got);
-    }
-    return true;
+    if (offset >= size_) return true;
+    const auto within = static_cast<uint32_t>(std::min<uint64_t>(count, size_ - offset));
+    return platform::posix::ReadFullyAt(fd_, offset, buffer, within, done);
   }
 
  private:

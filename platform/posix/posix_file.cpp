@@ -1,5 +1,6 @@
 #include "platform/os_calls.h"
 #include "platform/posix/last_error.h"
+#include "platform/posix/positioned_read.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -29,6 +30,24 @@ bool Lock(int fd, int kind) {
   if (flock(fd, kind | LOCK_NB) == 0) return true;
   RememberError(errno == EWOULDBLOCK ? EBUSY : errno);
   return false;
+}
+
+// Repeats `readSome` (given the bytes read so far) until `count` bytes
+// came, the end was met, or it failed.
+template <typename ReadSome>
+bool ReadFully(uint32_t count, uint32_t* done, ReadSome readSome) {
+  *done = 0;
+  while (*done < count) {
+    const ssize_t got = readSome(*done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      RememberError(errno);
+      return false;
+    }
+    if (got == 0) break;
+    *done += static_cast<uint32_t>(got);
+  }
+  return true;
 }
 
 class PosixFile final : public File {
@@ -80,32 +99,10 @@ class PosixFile final : public File {
   }
 
   bool ReadAt(uint64_t offset, void* buffer, uint32_t count, uint32_t* done) override {
-    auto* bytes = static_cast<unsigned char*>(buffer);
-    return ReadFully(count, done, [&](uint32_t already) {
-      return pread(fd_.get(), bytes + already, count - already,
-                   static_cast<off_t>(offset + already));
-    });
+    return ReadFullyAt(fd_.get(), offset, buffer, count, done);
   }
 
  private:
-  // Repeats `readSome` (given the bytes read so far) until `count` bytes
-  // came, the end was met, or it failed.
-  template <typename ReadSome>
-  static bool ReadFully(uint32_t count, uint32_t* done, ReadSome readSome) {
-    *done = 0;
-    while (*done < count) {
-      const ssize_t got = readSome(*done);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        RememberError(errno);
-        return false;
-      }
-      if (got == 0) break;
-      *done += static_cast<uint32_t>(got);
-    }
-    return true;
-  }
-
   UniqueFd fd_;
 };
 
@@ -124,6 +121,13 @@ FileHandle Adopt(int fd, int lockKind = LOCK_EX) {
 }  // namespace
 
 void RememberError(int error) { lastError = error; }
+
+bool ReadFullyAt(int fd, uint64_t offset, void* buffer, uint32_t count, uint32_t* done) {
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  return ReadFully(count, done, [&](uint32_t already) {
+    return pread(fd, bytes + already, count - already, static_cast<off_t>(offset + already));
+  });
+}
 
 }  // namespace tesvarov::platform::posix
 
