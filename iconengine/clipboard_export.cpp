@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "formats/byte_block.h"
 #include "formats/byte_store.h"
 #include "iconengine/bmp_file_writer.h"
-#include "iconengine/byte_block.h"
 #include "platform/platform.h"
 
 namespace tesvarov::iconengine {
@@ -38,14 +38,14 @@ bool CopyImageToClipboard(const IconImage& image) {
   // that a failed export leaves the user's clipboard as it was: a PNG image,
   // or one whose header describes bytes it does not hold, is no CF_DIB.
   if (!IsWritableAsBitmap(image)) return false;
-  ByteBlock block;
+  formats::ByteBlock block;
   if (!block.Allocate(image.byteCount)) return false;
   std::memcpy(block.data(), image.bits.data(), image.byteCount);
-  formats::PutLe32(std::span<uint8_t>(block.data(), block.size()), kBiHeightOffset,
+  formats::PutLe32(block.bytes(), kBiHeightOffset,
                    static_cast<uint32_t>(image.header.biHeight / 2));
 
   ClipboardSession clipboard(platform::CurrentPlatform().clipboard());
-  return clipboard.Fill(std::span<const uint8_t>(block.data(), block.size()));
+  return clipboard.Fill(block.bytes());
 }
 
 }  // namespace tesvarov::iconengine

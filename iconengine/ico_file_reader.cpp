@@ -50,11 +50,11 @@ IconImageSetPtr ReadIcoFile(const char* path) {
   if (!set) return nullptr;
   StoreSourceName(set->icoFileName, path);
 
-  ByteBlock directory;
+  formats::ByteBlock directory;
   if (!directory.Allocate(static_cast<uint32_t>(directorySize))) return nullptr;
   if (!ReadExactly(*file, directory.data(), directory.size())) return nullptr;
 
-  const formats::ByteView entries(std::span<const uint8_t>(directory.data(), directory.size()));
+  const formats::ByteView entries(directory.bytes());
   for (uint32_t i = 0; i < imageCount; ++i) {
     const uint64_t entry = uint64_t{i} * kIcoDirectoryEntrySize;
     const std::optional<uint32_t> byteCountField = entries.Le32(entry + 8);

@@ -37,7 +37,7 @@ void FillDirectoryEntry(const IconImage& image, uint32_t offset,
 // Writes the image with biSizeImage as 0, the one byte range of a DIB that
 // the writer changes, from a copy: the set itself is never changed. PNG
 // images and images too short to hold the field are written byte for byte.
-bool WriteImageBytes(ReplacingFile& file, const IconImage& image, ByteBlock& scratch) {
+bool WriteImageBytes(ReplacingFile& file, const IconImage& image, formats::ByteBlock& scratch) {
   const bool clearsSizeImage = !image.isPng && image.byteCount >= kBiSizeImageOffset + 4;
   if (!clearsSizeImage) return file.Write(image.bits.data(), image.byteCount);
   if (scratch.size() < image.byteCount && !scratch.Allocate(image.byteCount)) return false;
@@ -79,7 +79,7 @@ bool WriteIcoFile(const IconImageSet& set, const char* targetPath) {
     offset += set.images[i].byteCount;
     if (!file.Write(entry, sizeof entry)) return false;
   }
-  ByteBlock scratch;
+  formats::ByteBlock scratch;
   for (uint32_t i = 0; i < set.imageCount; ++i) {
     if (!WriteImageBytes(file, set.images[i], scratch)) return false;
   }

@@ -6,8 +6,8 @@
 #include <memory>
 #include <span>
 
+#include "formats/byte_block.h"
 #include "formats/byte_view.h"
-#include "iconengine/byte_block.h"
 #include "iconengine/dib.h"
 
 namespace tesvarov::iconengine {
@@ -18,7 +18,7 @@ struct IconImage {
   int32_t width = 0;          // biWidth, or the PNG's width
   int32_t height = 0;         // biHeight / 2 (the XOR rows), or the PNG's height
   uint32_t bitsPerPixel = 0;  // biPlanes × biBitCount, or the PNG's depth × channels
-  ByteBlock bits;             // the image's bytes, owned by the set
+  formats::ByteBlock bits;    // the image's bytes, owned by the set
   uint32_t byteCount = 0;     // number of bytes in bits
   BitmapInfoHeader header;    // the header at the start of bits, as read
   // Locations in bits as byte offsets from its start (the header is at 0).

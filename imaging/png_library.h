@@ -11,19 +11,26 @@
 
 namespace tesvarov::imaging {
 
+// Each function as its name in libspng and the member that holds it: one
+// list, so that the table and the two ways of filling it cannot disagree.
+#define TESVAROV_PNG_FUNCTIONS(X)              \
+  X(spng_ctx_new, newContext)                  \
+  X(spng_ctx_free, freeContext)                \
+  X(spng_set_image_limits, setImageLimits)     \
+  X(spng_set_chunk_limits, setChunkLimits)     \
+  X(spng_set_png_buffer, setPngBuffer)         \
+  X(spng_get_ihdr, getHeader)                  \
+  X(spng_decoded_image_size, decodedImageSize) \
+  X(spng_decode_image, decodeImage)            \
+  X(spng_set_option, setOption)                \
+  X(spng_set_ihdr, setHeader)                  \
+  X(spng_encode_image, encodeImage)            \
+  X(spng_get_png_buffer, getPngBuffer)
+
 struct PngLibrary {
-  decltype(&spng_ctx_new) newContext = nullptr;
-  decltype(&spng_ctx_free) freeContext = nullptr;
-  decltype(&spng_set_image_limits) setImageLimits = nullptr;
-  decltype(&spng_set_chunk_limits) setChunkLimits = nullptr;
-  decltype(&spng_set_png_buffer) setPngBuffer = nullptr;
-  decltype(&spng_get_ihdr) getHeader = nullptr;
-  decltype(&spng_decoded_image_size) decodedImageSize = nullptr;
-  decltype(&spng_decode_image) decodeImage = nullptr;
-  decltype(&spng_set_option) setOption = nullptr;
-  decltype(&spng_set_ihdr) setHeader = nullptr;
-  decltype(&spng_encode_image) encodeImage = nullptr;
-  decltype(&spng_get_png_buffer) getPngBuffer = nullptr;
+#define TESVAROV_PNG_MEMBER(function, member) decltype(&function) member = nullptr;
+  TESVAROV_PNG_FUNCTIONS(TESVAROV_PNG_MEMBER)
+#undef TESVAROV_PNG_MEMBER
 };
 
 // libspng, or null when it cannot be loaded; `problem` then says why.

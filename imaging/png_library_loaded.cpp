@@ -26,18 +26,9 @@ const PngLibrary* Png(std::string* problem) {
   static const bool resolved = [] {
     platform::posix::SharedLibrary& library = loaded->library;
     PngLibrary& png = loaded->functions;
-    return library.loaded() && library.Resolve("spng_ctx_new", &png.newContext) &&
-           library.Resolve("spng_ctx_free", &png.freeContext) &&
-           library.Resolve("spng_set_image_limits", &png.setImageLimits) &&
-           library.Resolve("spng_set_chunk_limits", &png.setChunkLimits) &&
-           library.Resolve("spng_set_png_buffer", &png.setPngBuffer) &&
-           library.Resolve("spng_get_ihdr", &png.getHeader) &&
-           library.Resolve("spng_decoded_image_size", &png.decodedImageSize) &&
-           library.Resolve("spng_decode_image", &png.decodeImage) &&
-           library.Resolve("spng_set_option", &png.setOption) &&
-           library.Resolve("spng_set_ihdr", &png.setHeader) &&
-           library.Resolve("spng_encode_image", &png.encodeImage) &&
-           library.Resolve("spng_get_png_buffer", &png.getPngBuffer);
+#define TESVAROV_PNG_RESOLVE(function, member) &&library.Resolve(#function, &png.member)
+    return library.loaded() TESVAROV_PNG_FUNCTIONS(TESVAROV_PNG_RESOLVE);
+#undef TESVAROV_PNG_RESOLVE
   }();
   if (!resolved) {
     if (problem != nullptr) *problem = loaded->library.problem();

@@ -172,16 +172,10 @@ LRESULT FieldMessage(SkinnedControl& control, UINT message, WPARAM wParam, LPARA
 }
 
 LRESULT ComboBoxMessage(SkinnedControl& control, UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND window = control.window;
-  switch (message) {
-    case WM_MOUSEMOVE:
-    case WM_MOUSELEAVE:
-      if (FollowHover(control, message)) InvalidateRect(window, nullptr, FALSE);
-      break;
-    default:
-      break;
+  if ((message == WM_MOUSEMOVE || message == WM_MOUSELEAVE) && FollowHover(control, message)) {
+    InvalidateRect(control.window, nullptr, FALSE);
   }
-  return DefSubclassProc(window, message, wParam, lParam);
+  return DefSubclassProc(control.window, message, wParam, lParam);
 }
 
 LRESULT SpinMessage(SkinnedControl& control, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -25,7 +25,4 @@ class BoundedFile {
   uint64_t size_;
 };
 
-// Bytes owned by their holder; null when there is no memory.
-std::unique_ptr<uint8_t[]> NewBytes(uint32_t count);
-
 }  // namespace tesvarov::platform::modulefile

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 
+#include "formats/byte_block.h"
 #include "platform/modulefile/bounded_file.h"
 
 namespace tesvarov::platform::modulefile {
@@ -20,19 +21,19 @@ class LoadedResources {
     while (first_) first_ = std::move(first_->next);
   }
 
-  // Takes the bytes and answers where they live; an empty span when there
-  // is no memory to keep them.
-  std::span<const uint8_t> Keep(std::unique_ptr<uint8_t[]> bytes, uint32_t count);
-
   // Reads `count` bytes from `offset` of the file and keeps them; false when
   // they are not all in the file or there is no memory for them.
   bool ReadAndKeep(BoundedFile& file, uint64_t offset, uint64_t count,
                    std::span<const uint8_t>* bytes);
 
  private:
+  // Takes the bytes and answers where they live; an empty span when there
+  // is no memory to keep them.
+  std::span<const uint8_t> Keep(formats::ByteBlock bytes);
+
   struct Node {
     std::unique_ptr<Node> next;
-    std::unique_ptr<uint8_t[]> bytes;
+    formats::ByteBlock bytes;
   };
   std::unique_ptr<Node> first_;
 };

@@ -3,6 +3,7 @@
 #include <new>
 #include <string_view>
 
+#include "formats/byte_block.h"
 #include "formats/byte_view.h"
 #include "platform/modulefile/loaded_resources.h"
 #include "platform/modulefile/resource_text.h"
@@ -36,11 +37,8 @@ struct NameInfo {
 // ended by a type of 0; the names follow as length-prefixed bytes.
 class NeModule final : public Module {
  public:
-  NeModule(BoundedFile file, std::unique_ptr<uint8_t[]> table, uint32_t tableSize)
-      : file_(std::move(file)),
-        table_(std::move(table)),
-        tableSize_(tableSize),
-        view_(std::span<const uint8_t>(table_.get(), tableSize)) {}
+  NeModule(BoundedFile file, formats::ByteBlock table)
+      : file_(std::move(file)), table_(std::move(table)), view_(table_.bytes()) {}
 
   bool CountsInAlignmentUnits() const override { return true; }
 
@@ -93,13 +91,13 @@ class NeModule final : public Module {
   bool FindType(ResourceType type, uint32_t* first, uint32_t* count) const {
     const uint16_t wanted = kIntegerBit | static_cast<uint16_t>(type);
     uint32_t at = 2;
-    while (at + 2 <= tableSize_) {
+    while (at + 2 <= table_.size()) {
       const uint16_t typeId = view_.Le16(at).value_or(0);
       if (typeId == 0) return false;
-      if (at + kTypeInfoSize > tableSize_) return false;
+      if (at + kTypeInfoSize > table_.size()) return false;
       const uint32_t records = view_.Le16(at + 2).value_or(0);
       const uint32_t start = at + kTypeInfoSize;
-      if (records * kNameInfoSize > tableSize_ - start) return false;
+      if (records * kNameInfoSize > table_.size() - start) return false;
       if (typeId == wanted) {
         *first = start;
         *count = records;
@@ -135,8 +133,7 @@ class NeModule final : public Module {
   }
 
   BoundedFile file_;
-  std::unique_ptr<uint8_t[]> table_;
-  uint32_t tableSize_;
+  formats::ByteBlock table_;
   formats::ByteView view_;
   LoadedResources loaded_;
 };
@@ -153,12 +150,12 @@ ModuleHandle OpenNeModule(BoundedFile file, uint32_t neOffset) {
   const uint32_t tableAt = headerView.Le16(kResourceTableAt).value_or(0);
   const uint32_t residentNamesAt = headerView.Le16(kResidentNamesAt).value_or(0);
   const uint32_t tableSize = residentNamesAt > tableAt ? residentNamesAt - tableAt : 0;
-  std::unique_ptr<uint8_t[]> table = NewBytes(tableSize);
-  if (!table ||
-      !file.ReadExactlyAt(static_cast<uint64_t>(neOffset) + tableAt, table.get(), tableSize)) {
+  formats::ByteBlock table;
+  if (!table.Allocate(tableSize) ||
+      !file.ReadExactlyAt(static_cast<uint64_t>(neOffset) + tableAt, table.data(), tableSize)) {
     return nullptr;
   }
-  return ModuleHandle(new (std::nothrow) NeModule(std::move(file), std::move(table), tableSize));
+  return ModuleHandle(new (std::nothrow) NeModule(std::move(file), std::move(table)));
 }
 
 }  // namespace tesvarov::platform::modulefile

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/byte_block.h"
 #include "formats/byte_view.h"
 #include "platform/modulefile/loaded_resources.h"
 #include "platform/modulefile/resource_text.h"
@@ -169,17 +170,17 @@ class PeModule final : public Module {
     for (const Directory* ancestor : ancestors) {
       if (out->start < ancestor->end && ancestor->start < out->end) return false;
     }
-    std::unique_ptr<uint8_t[]> bytes = NewBytes(size);
+    formats::ByteBlock bytes;
     out->entries.reset(new (std::nothrow) Entry[count == 0 ? 1 : count]);
     out->entryCount = 0;
-    if (!bytes || !out->entries) return false;
+    if (!bytes.Allocate(size) || !out->entries) return false;
     const uint32_t inHead = std::min(size, headSize - kDirectoryHeaderSize);
-    std::memcpy(bytes.get(), head + kDirectoryHeaderSize, inHead);
+    std::memcpy(bytes.data(), head + kDirectoryHeaderSize, inHead);
     if (size > inHead && !ReadResourceBytes(offset + kDirectoryHeaderSize + inHead,
-                                            bytes.get() + inHead, size - inHead)) {
+                                            bytes.data() + inHead, size - inHead)) {
       return false;
     }
-    const formats::ByteView view(std::span<const uint8_t>(bytes.get(), size));
+    const formats::ByteView view(bytes.bytes());
     for (uint32_t i = 0; i < count; ++i) {
       const uint64_t at = uint64_t{i} * kDirectoryEntrySize;
       out->entries[i] = Entry{view.Le32(at).value_or(0), view.Le32(at + 4).value_or(0)};
@@ -203,9 +204,9 @@ class PeModule final : public Module {
     uint8_t length[2];
     if (!ReadResourceBytes(offset, length, sizeof length)) return false;
     const uint32_t size = 2U * formats::ByteView(length).Le16(0).value_or(0);
-    std::unique_ptr<uint8_t[]> units = NewBytes(size);
-    if (!units || !ReadResourceBytes(offset + 2, units.get(), size)) return false;
-    const formats::ByteView view(std::span<const uint8_t>(units.get(), size));
+    formats::ByteBlock units;
+    if (!units.Allocate(size) || !ReadResourceBytes(offset + 2, units.data(), size)) return false;
+    const formats::ByteView view(units.bytes());
     text->clear();
     for (uint32_t i = 0; i < size; i += 2) {
       text->push_back(static_cast<char16_t>(view.Le16(i).value_or(0)));
@@ -309,12 +310,15 @@ ModuleHandle OpenPeModule(BoundedFile file, uint32_t peOffset) {
 
   const uint64_t sectionsOffset = optionalOffset + optionalSize;
   const uint32_t sectionsSize = sectionCount * kSectionHeaderSize;
-  std::unique_ptr<uint8_t[]> table = NewBytes(sectionsSize);
-  if (!table || !file.ReadExactlyAt(sectionsOffset, table.get(), sectionsSize)) return nullptr;
+  formats::ByteBlock table;
+  if (!table.Allocate(sectionsSize) ||
+      !file.ReadExactlyAt(sectionsOffset, table.data(), sectionsSize)) {
+    return nullptr;
+  }
   std::unique_ptr<Section[]> sections(new (std::nothrow)
                                           Section[sectionCount == 0 ? 1 : sectionCount]);
   if (!sections) return nullptr;
-  const formats::ByteView tableView(std::span<const uint8_t>(table.get(), sectionsSize));
+  const formats::ByteView tableView(table.bytes());
   for (uint32_t i = 0; i < sectionCount; ++i) {
     const uint64_t header = uint64_t{i} * kSectionHeaderSize;
     sections[i] =

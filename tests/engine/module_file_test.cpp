@@ -48,6 +48,16 @@ constexpr uint32_t kPeAt = 0x40;
 constexpr uint32_t kOptionalAt = kPeAt + 24;
 constexpr uint32_t kSectionTableAt = kOptionalAt + 240;
 
+// The module with one field overwritten.
+Bytes WithLe16(Bytes module, uint32_t at, uint16_t value) {
+  PutLe16(module, at, value);
+  return module;
+}
+Bytes WithLe32(Bytes module, uint32_t at, uint32_t value) {
+  PutLe32(module, at, value);
+  return module;
+}
+
 const Bytes& IconImage() {
   static const Bytes image = testing::MakeDibImage({16, 16, 4}, 9);
   return image;
@@ -162,8 +172,7 @@ Outcome ReadModule() {
 }
 
 TEST(ModuleFile, WellFormedModuleReadsWithBoundedReads) {
-  testing::MemoryPlatform memory;
-  memory.Put(kModulePath, SmallModule());
+  testing::MemoryPlatform memory(kModulePath, SmallModule());
   EXPECT_EQ(ReadModule(), kWhole);
   EXPECT_LE(memory.largestRead(), IconImage().size());
   ModuleHandle module = OpenModuleFile(kModulePath);
@@ -233,14 +242,10 @@ TEST(ModuleFile, BrokenDirectoriesFailTheLookupsThroughThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Bytes module = SmallModule();
-    if (c.wide) {
-      PutLe32(module, kSectionAt + c.at, c.value);
-    } else {
-      PutLe16(module, kSectionAt + c.at, static_cast<uint16_t>(c.value));
-    }
-    testing::MemoryPlatform memory;
-    memory.Put(kModulePath, module);
+    const uint32_t at = kSectionAt + c.at;
+    testing::MemoryPlatform memory(
+        kModulePath, c.wide ? WithLe32(SmallModule(), at, c.value)
+                            : WithLe16(SmallModule(), at, static_cast<uint16_t>(c.value)));
     EXPECT_EQ(ReadModule(), c.expected);
     EXPECT_LE(memory.largestRead(), 0x200U);
   }
@@ -260,20 +265,15 @@ TEST(ModuleFile, BrokenHeadersDoNotOpen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Bytes module = SmallModule();
-    PutLe32(module, c.at, c.value);
-    testing::MemoryPlatform memory;
-    memory.Put(kModulePath, module);
+    testing::MemoryPlatform memory(kModulePath, WithLe32(SmallModule(), c.at, c.value));
     EXPECT_FALSE(OpenModuleFile(kModulePath));
     EXPECT_LE(memory.largestRead(), 0xFFFFU * 40U);
   }
 }
 
 TEST(ModuleFile, ModuleWithoutResourceDirectoryHasNoNames) {
-  Bytes module = SmallModule();
-  PutLe32(module, kOptionalAt + 112 + 2 * 8, 0);
-  testing::MemoryPlatform memory;
-  memory.Put(kModulePath, module);
+  testing::MemoryPlatform memory(kModulePath,
+                                 WithLe32(SmallModule(), kOptionalAt + 112 + 2 * 8, 0));
   EXPECT_EQ(ReadModule(), Outcome{});
 }
 
@@ -283,8 +283,8 @@ TEST(ModuleFile, TruncatedModuleFailsWhereBytesAreMissing) {
   const Bytes whole = SmallModule();
   for (size_t length = 0; length < whole.size(); ++length) {
     SCOPED_TRACE(length);
-    testing::MemoryPlatform memory;
-    memory.Put(kModulePath, Bytes(whole.begin(), whole.begin() + static_cast<long>(length)));
+    testing::MemoryPlatform memory(kModulePath,
+                                   Bytes(whole.begin(), whole.begin() + static_cast<long>(length)));
     const Outcome outcome = ReadModule();
     EXPECT_EQ(outcome.iconLoads, length >= kSectionAt + kIconBytes + IconImage().size());
     if (length < kSectionAt + kGroupNames) {
@@ -299,8 +299,8 @@ TEST(ModuleFile, TruncatedModuleFailsWhereBytesAreMissing) {
 TEST(ModuleFile, CostFollowsTheDirectoryNotTheModuleSize) {
   constexpr uint64_t kGigabyte = 1ULL << 30;
   const auto sectionAt = static_cast<uint32_t>(kGigabyte - 0x1000);
-  testing::MemoryPlatform huge;
-  huge.Put(kModulePath, SparseBytes{Headers(sectionAt), ResourceSection(), sectionAt, kGigabyte});
+  testing::MemoryPlatform huge(
+      kModulePath, SparseBytes{Headers(sectionAt), ResourceSection(), sectionAt, kGigabyte});
   EXPECT_EQ(ReadModule(), kWhole);
   EXPECT_LE(huge.largestRead(), IconImage().size());
   EXPECT_LT(huge.bytesRead(), 4096U);
@@ -342,16 +342,15 @@ TEST(ModuleFile, GroupNamingOneLargeIconOftenStopsAtTheBudget) {
       static_cast<uint32_t>(iconengine::kLargestGroupBytes / kIconSize);
   const ResourceName group = ResourceName::FromId(1);
   {
-    testing::MemoryPlatform memory;
-    memory.Put(kModulePath, ModuleWithLargeGroup(kEntriesThatFit, kIconSize));
+    testing::MemoryPlatform memory(kModulePath, ModuleWithLargeGroup(kEntriesThatFit, kIconSize));
     iconengine::IconImageSetPtr set = iconengine::ReadModuleIconGroup(kModulePath, &group);
     ASSERT_TRUE(set);
     EXPECT_EQ(set->imageCount, kEntriesThatFit);
     EXPECT_EQ(set->images[kEntriesThatFit - 1].byteCount, kIconSize);
   }
   {
-    testing::MemoryPlatform memory;
-    memory.Put(kModulePath, ModuleWithLargeGroup(kEntriesThatFit + 1, kIconSize));
+    testing::MemoryPlatform memory(kModulePath,
+                                   ModuleWithLargeGroup(kEntriesThatFit + 1, kIconSize));
     EXPECT_FALSE(iconengine::ReadModuleIconGroup(kModulePath, &group));
     EXPECT_LE(memory.bytesRead(), (kEntriesThatFit + 2) * uint64_t{kIconSize});
   }
@@ -402,8 +401,7 @@ Bytes NeLibrary() {
 
 TEST(ModuleFile, NeLibraryReadsAndSurvivesDamage) {
   {
-    testing::MemoryPlatform memory;
-    memory.Put(kModulePath, NeLibrary());
+    testing::MemoryPlatform memory(kModulePath, NeLibrary());
     // Its groups are GRP and 5: group 1 does not load.
     EXPECT_EQ(ReadModule(), (Outcome{.groups = 2, .groupLoads = false, .iconLoads = true}));
     ModuleHandle module = OpenNeModuleFile(kModulePath);
@@ -414,8 +412,7 @@ TEST(ModuleFile, NeLibraryReadsAndSurvivesDamage) {
     EXPECT_EQ(bytes.size(), 20U);
   }
   {
-    testing::MemoryPlatform memory;
-    memory.Put(kModulePath, SmallModule());
+    testing::MemoryPlatform memory(kModulePath, SmallModule());
     EXPECT_FALSE(OpenNeModuleFile(kModulePath)) << "a PE module is not an NE module";
   }
   // Offsets in the file: the resource table starts at 0x80 with the shift;
@@ -440,10 +437,7 @@ TEST(ModuleFile, NeLibraryReadsAndSurvivesDamage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Bytes module = NeLibrary();
-    PutLe16(module, c.at, c.value);
-    testing::MemoryPlatform memory;
-    memory.Put(kModulePath, module);
+    testing::MemoryPlatform memory(kModulePath, WithLe16(NeLibrary(), c.at, c.value));
     const Outcome outcome = ReadModule();
     EXPECT_EQ(outcome.groups, c.groups);
     EXPECT_EQ(outcome.iconLoads, c.iconLoads);
@@ -467,8 +461,7 @@ TEST(ModuleFile, RandomDamageIsSurvived) {
       for (int i = 0; i < flips; ++i) {
         damaged[kPeAt + random() % (damaged.size() - kPeAt)] = static_cast<uint8_t>(random());
       }
-      testing::MemoryPlatform memory;
-      memory.Put(kModulePath, std::move(damaged));
+      testing::MemoryPlatform memory(kModulePath, damaged);
       ReadModule();
       ASSERT_LE(memory.largestRead(), std::max<uint64_t>(whole.size(), uint64_t{0xFFFF} * 40))
           << round;

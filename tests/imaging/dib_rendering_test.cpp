@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
 #include <string>
 
 #include "tests/imaging/dib_bytes.h"
@@ -24,6 +25,22 @@ RenderFailure Render(const DibFields& fields, RgbaImage* image) {
   return RenderDib(formats::ByteView(bytes), image);
 }
 
+struct PixelAt {
+  uint32_t x;
+  uint32_t y;
+  Rgba rgba;
+};
+
+// Renders the image and compares the pixels named.
+void ExpectPixels(const DibFields& fields, std::initializer_list<PixelAt> expected) {
+  RgbaImage image;
+  ASSERT_EQ(Render(fields, &image), RenderFailure::kNone);
+  for (const PixelAt& pixel : expected) {
+    EXPECT_EQ(At(image, pixel.x, pixel.y), pixel.rgba)
+        << "at (" << pixel.x << ", " << pixel.y << ")";
+  }
+}
+
 // A 2 × 2 32-bit image: stored bottom row first, BGRA.
 DibFields ThirtyTwoBit(uint8_t alphaTopLeft, uint8_t alphaBottomRight) {
   DibFields fields;
@@ -36,21 +53,17 @@ DibFields ThirtyTwoBit(uint8_t alphaTopLeft, uint8_t alphaBottomRight) {
 }
 
 TEST(RenderDib, ThirtyTwoBitsUseTheirAlphaAndIgnoreTheMask) {
-  RgbaImage image;
-  ASSERT_EQ(Render(ThirtyTwoBit(200, 0), &image), RenderFailure::kNone);
-  EXPECT_EQ(At(image, 0, 0), (Rgba{9, 8, 7, 200}));  // masked, yet its alpha counts
-  EXPECT_EQ(At(image, 1, 0), (Rgba{12, 11, 10, 0}));
-  EXPECT_EQ(At(image, 0, 1), (Rgba{3, 2, 1, 0}));
-  EXPECT_EQ(At(image, 1, 1), (Rgba{6, 5, 4, 0}));
+  ExpectPixels(ThirtyTwoBit(200, 0), {{0, 0, {9, 8, 7, 200}},  // masked, yet its alpha counts
+                                      {1, 0, {12, 11, 10, 0}},
+                                      {0, 1, {3, 2, 1, 0}},
+                                      {1, 1, {6, 5, 4, 0}}});
 }
 
 TEST(RenderDib, ThirtyTwoBitsWithEveryAlphaZeroUseTheMask) {
-  RgbaImage image;
-  ASSERT_EQ(Render(ThirtyTwoBit(0, 0), &image), RenderFailure::kNone);
-  EXPECT_EQ(At(image, 0, 0), (Rgba{9, 8, 7, 0}));
-  EXPECT_EQ(At(image, 1, 0), (Rgba{12, 11, 10, 255}));
-  EXPECT_EQ(At(image, 0, 1), (Rgba{3, 2, 1, 255}));
-  EXPECT_EQ(At(image, 1, 1), (Rgba{6, 5, 4, 0}));
+  ExpectPixels(ThirtyTwoBit(0, 0), {{0, 0, {9, 8, 7, 0}},
+                                    {1, 0, {12, 11, 10, 255}},
+                                    {0, 1, {3, 2, 1, 255}},
+                                    {1, 1, {6, 5, 4, 0}}});
 }
 
 TEST(RenderDib, TwentyFourBitRowsArePaddedAndStoredBottomUp) {
@@ -59,11 +72,7 @@ TEST(RenderDib, TwentyFourBitRowsArePaddedAndStoredBottomUp) {
                          .xorRows = {1, 1, 1, 2, 2, 2, 3, 3, 3, 0, 0, 0,   // bottom row, padded
                                      4, 4, 4, 5, 5, 5, 6, 6, 6, 0, 0, 0},  // top row
                          .andRows = {0x20, 0, 0, 0, 0, 0, 0, 0}};  // bottom row's third pixel
-  RgbaImage image;
-  ASSERT_EQ(Render(fields, &image), RenderFailure::kNone);
-  EXPECT_EQ(At(image, 0, 0), (Rgba{4, 4, 4, 255}));
-  EXPECT_EQ(At(image, 2, 0), (Rgba{6, 6, 6, 255}));
-  EXPECT_EQ(At(image, 2, 1), (Rgba{3, 3, 3, 0}));
+  ExpectPixels(fields, {{0, 0, {4, 4, 4, 255}}, {2, 0, {6, 6, 6, 255}}, {2, 1, {3, 3, 3, 0}}});
 }
 
 TEST(RenderDib, ColourTableHasBiClrUsedEntriesAndIndicesBeyondItAreBlack) {
@@ -73,11 +82,9 @@ TEST(RenderDib, ColourTableHasBiClrUsedEntriesAndIndicesBeyondItAreBlack) {
                          .colorTable = {0x102030, 0x405060, 0x708090},
                          .xorRows = {2, 0, 0, 0, 1, 9, 0, 0},
                          .andRows = std::vector<uint8_t>(8, 0)};
-  RgbaImage image;
-  ASSERT_EQ(Render(fields, &image), RenderFailure::kNone);
-  EXPECT_EQ(At(image, 0, 0), (Rgba{0x40, 0x50, 0x60, 255}));
-  EXPECT_EQ(At(image, 1, 0), (Rgba{0, 0, 0, 255}));
-  EXPECT_EQ(At(image, 0, 1), (Rgba{0x70, 0x80, 0x90, 255}));
+  ExpectPixels(
+      fields,
+      {{0, 0, {0x40, 0x50, 0x60, 255}}, {1, 0, {0, 0, 0, 255}}, {0, 1, {0x70, 0x80, 0x90, 255}}});
 }
 
 TEST(RenderDib, OneAndFourBitPixelsReadFromTheHighBitsFirst) {
@@ -87,11 +94,7 @@ TEST(RenderDib, OneAndFourBitPixelsReadFromTheHighBitsFirst) {
                       .colorTable = {0xFF0000, 0x0000FF},
                       .xorRows = {0x80, 0x80, 0, 0},  // pixels 0 and 8
                       .andRows = {0, 0, 0, 0}};
-  RgbaImage image;
-  ASSERT_EQ(Render(one, &image), RenderFailure::kNone);
-  EXPECT_EQ(At(image, 0, 0), (Rgba{0, 0, 255, 255}));
-  EXPECT_EQ(At(image, 1, 0), (Rgba{255, 0, 0, 255}));
-  EXPECT_EQ(At(image, 8, 0), (Rgba{0, 0, 255, 255}));
+  ExpectPixels(one, {{0, 0, {0, 0, 255, 255}}, {1, 0, {255, 0, 0, 255}}, {8, 0, {0, 0, 255, 255}}});
 
   DibFields four = one;
   four.width = 3;
@@ -101,11 +104,8 @@ TEST(RenderDib, OneAndFourBitPixelsReadFromTheHighBitsFirst) {
   four.colorTable[1] = 0x010203;
   four.colorTable[15] = 0xF0F0F0;
   four.xorRows = {0x1F, 0x10, 0, 0};
-  RgbaImage fourImage;
-  ASSERT_EQ(Render(four, &fourImage), RenderFailure::kNone);
-  EXPECT_EQ(At(fourImage, 0, 0), (Rgba{1, 2, 3, 255}));
-  EXPECT_EQ(At(fourImage, 1, 0), (Rgba{0xF0, 0xF0, 0xF0, 255}));
-  EXPECT_EQ(At(fourImage, 2, 0), (Rgba{1, 2, 3, 255}));
+  ExpectPixels(four,
+               {{0, 0, {1, 2, 3, 255}}, {1, 0, {0xF0, 0xF0, 0xF0, 255}}, {2, 0, {1, 2, 3, 255}}});
 }
 
 TEST(RenderDib, SixteenBitChannelsWidenByRepeatingTheirTopBits) {
@@ -113,10 +113,7 @@ TEST(RenderDib, SixteenBitChannelsWidenByRepeatingTheirTopBits) {
                          .bitCount = 16,
                          .xorRows = {0x10, 0x42, 0xFF, 0x7F},  // 0x4210: 16s; 0x7FFF: 31s
                          .andRows = {0, 0, 0, 0}};
-  RgbaImage image;
-  ASSERT_EQ(Render(fields, &image), RenderFailure::kNone);
-  EXPECT_EQ(At(image, 0, 0), (Rgba{132, 132, 132, 255}));
-  EXPECT_EQ(At(image, 1, 0), (Rgba{255, 255, 255, 255}));
+  ExpectPixels(fields, {{0, 0, {132, 132, 132, 255}}, {1, 0, {255, 255, 255, 255}}});
 }
 
 struct RefusedCase {

@@ -70,6 +70,15 @@ class MemoryFile final : public platform::PositionedFile {
 
 MemoryPlatform::MemoryPlatform() { platform::SetPlatformForTesting(this); }
 
+MemoryPlatform::MemoryPlatform(const std::string& path, std::span<const uint8_t> bytes)
+    : MemoryPlatform() {
+  Put(path, bytes);
+}
+
+MemoryPlatform::MemoryPlatform(const std::string& path, SparseBytes bytes) : MemoryPlatform() {
+  Put(path, std::move(bytes));
+}
+
 MemoryPlatform::~MemoryPlatform() { platform::SetPlatformForTesting(nullptr); }
 
 void MemoryPlatform::Reset() {

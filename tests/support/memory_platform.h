@@ -34,6 +34,9 @@ struct SparseBytes {
 class MemoryPlatform final : public platform::Platform {
  public:
   MemoryPlatform();
+  // Starts out holding one file.
+  MemoryPlatform(const std::string& path, std::span<const uint8_t> bytes);
+  MemoryPlatform(const std::string& path, SparseBytes bytes);
   ~MemoryPlatform() override;
 
   // Forgets every file, what the clipboard holds and the counts.
