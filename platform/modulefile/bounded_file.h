@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string_view>
 
 #include "platform/platform.h"
 
@@ -19,6 +21,9 @@ class BoundedFile {
   }
   // Exactly `count` bytes from `offset`; false when they are not all there.
   bool ReadExactlyAt(uint64_t offset, void* buffer, uint32_t count);
+  // A header of exactly `header.size()` bytes from `offset`; false when they
+  // are not all there or do not start with `signature`.
+  bool ReadSignedAt(uint64_t offset, std::span<uint8_t> header, std::string_view signature);
 
  private:
   FileHandle file_;

@@ -142,9 +142,8 @@ class NeModule final : public Module {
 
 ModuleHandle OpenNeModule(BoundedFile file, uint32_t neOffset) {
   uint8_t header[kNeHeaderSize];
-  if (!file.ReadExactlyAt(neOffset, header, sizeof header)) return nullptr;
+  if (!file.ReadSignedAt(neOffset, header, "NE")) return nullptr;
   const formats::ByteView headerView(header);
-  if (!headerView.Matches(0, "NE")) return nullptr;
   // The resource table ends where the resident-name table begins; a module
   // whose two offsets are equal has no resources.
   const uint32_t tableAt = headerView.Le16(kResourceTableAt).value_or(0);

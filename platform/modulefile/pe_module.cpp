@@ -284,9 +284,8 @@ class PeModule final : public Module {
 
 ModuleHandle OpenPeModule(BoundedFile file, uint32_t peOffset) {
   uint8_t coff[kSignatureAndCoffSize];
-  if (!file.ReadExactlyAt(peOffset, coff, sizeof coff)) return nullptr;
+  if (!file.ReadSignedAt(peOffset, coff, std::string_view("PE\0\0", 4))) return nullptr;
   const formats::ByteView coffView(coff);
-  if (!coffView.Matches(0, std::string_view("PE\0\0", 4))) return nullptr;
   const uint32_t sectionCount = coffView.Le16(4 + 2).value_or(0);
   const uint32_t optionalSize = coffView.Le16(4 + 16).value_or(0);
   const uint64_t optionalOffset = static_cast<uint64_t>(peOffset) + kSignatureAndCoffSize;
