@@ -28,6 +28,7 @@ namespace tesvarov::imaging {
   X(spng_get_png_buffer, getPngBuffer)
 
 struct PngLibrary {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the arguments are names
 #define TESVAROV_PNG_MEMBER(function, member) decltype(&function) member = nullptr;
   TESVAROV_PNG_FUNCTIONS(TESVAROV_PNG_MEMBER)
 #undef TESVAROV_PNG_MEMBER
