@@ -26,26 +26,34 @@
 namespace tesvarov::platform::posix {
 namespace {
 
-// The Xlib functions the clipboard calls, from libX11 loaded at run time.
+// The Xlib functions the clipboard calls, from libX11 loaded at run time:
+// each as its name in libX11 and the member that holds it, listed once so
+// that the table and its loading cannot disagree.
+#define TESVAROV_XLIB_FUNCTIONS(X)                   \
+  X(XOpenDisplay, OpenDisplay)                       \
+  X(XCloseDisplay, CloseDisplay)                     \
+  X(XSetErrorHandler, SetErrorHandler)               \
+  X(XInternAtom, InternAtom)                         \
+  X(XChangeProperty, ChangeProperty)                 \
+  X(XWindowEvent, WindowEvent)                       \
+  X(XCreateSimpleWindow, CreateSimpleWindow)         \
+  X(XDefaultRootWindow, RootWindowOf)                \
+  X(XSelectInput, SelectInput)                       \
+  X(XExtendedMaxRequestSize, ExtendedMaxRequestSize) \
+  X(XMaxRequestSize, MaxRequestSize)                 \
+  X(XSetSelectionOwner, SetSelectionOwner)           \
+  X(XGetSelectionOwner, GetSelectionOwner)           \
+  X(XNextEvent, NextEvent)                           \
+  X(XSendEvent, SendEvent)                           \
+  X(XFlush, Flush)                                   \
+  X(XDestroyWindow, DestroyWindow)
+
 struct Xlib {
   SharedLibrary library{"libX11.so.6"};
-  decltype(&::XOpenDisplay) OpenDisplay = nullptr;
-  decltype(&::XCloseDisplay) CloseDisplay = nullptr;
-  decltype(&::XSetErrorHandler) SetErrorHandler = nullptr;
-  decltype(&::XInternAtom) InternAtom = nullptr;
-  decltype(&::XChangeProperty) ChangeProperty = nullptr;
-  decltype(&::XWindowEvent) WindowEvent = nullptr;
-  decltype(&::XCreateSimpleWindow) CreateSimpleWindow = nullptr;
-  decltype(&::XDefaultRootWindow) RootWindowOf = nullptr;
-  decltype(&::XSelectInput) SelectInput = nullptr;
-  decltype(&::XExtendedMaxRequestSize) ExtendedMaxRequestSize = nullptr;
-  decltype(&::XMaxRequestSize) MaxRequestSize = nullptr;
-  decltype(&::XSetSelectionOwner) SetSelectionOwner = nullptr;
-  decltype(&::XGetSelectionOwner) GetSelectionOwner = nullptr;
-  decltype(&::XNextEvent) NextEvent = nullptr;
-  decltype(&::XSendEvent) SendEvent = nullptr;
-  decltype(&::XFlush) Flush = nullptr;
-  decltype(&::XDestroyWindow) DestroyWindow = nullptr;
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the arguments are names
+#define TESVAROV_XLIB_MEMBER(function, member) decltype(&::function) member = nullptr;
+  TESVAROV_XLIB_FUNCTIONS(TESVAROV_XLIB_MEMBER)
+#undef TESVAROV_XLIB_MEMBER
 };
 
 // Loaded at the first call and kept for the process; null when libX11 is
@@ -55,23 +63,9 @@ const Xlib* LoadXlib() {
     std::unique_ptr<Xlib> x(new (std::nothrow) Xlib);
     if (!x) return nullptr;
     SharedLibrary& library = x->library;
-    const bool all = library.loaded() && library.Resolve("XOpenDisplay", &x->OpenDisplay) &&
-                     library.Resolve("XCloseDisplay", &x->CloseDisplay) &&
-                     library.Resolve("XSetErrorHandler", &x->SetErrorHandler) &&
-                     library.Resolve("XInternAtom", &x->InternAtom) &&
-                     library.Resolve("XChangeProperty", &x->ChangeProperty) &&
-                     library.Resolve("XWindowEvent", &x->WindowEvent) &&
-                     library.Resolve("XCreateSimpleWindow", &x->CreateSimpleWindow) &&
-                     library.Resolve("XDefaultRootWindow", &x->RootWindowOf) &&
-                     library.Resolve("XSelectInput", &x->SelectInput) &&
-                     library.Resolve("XExtendedMaxRequestSize", &x->ExtendedMaxRequestSize) &&
-                     library.Resolve("XMaxRequestSize", &x->MaxRequestSize) &&
-                     library.Resolve("XSetSelectionOwner", &x->SetSelectionOwner) &&
-                     library.Resolve("XGetSelectionOwner", &x->GetSelectionOwner) &&
-                     library.Resolve("XNextEvent", &x->NextEvent) &&
-                     library.Resolve("XSendEvent", &x->SendEvent) &&
-                     library.Resolve("XFlush", &x->Flush) &&
-                     library.Resolve("XDestroyWindow", &x->DestroyWindow);
+#define TESVAROV_XLIB_RESOLVE(function, member) &&library.Resolve(#function, &x->member)
+    const bool all = library.loaded() TESVAROV_XLIB_FUNCTIONS(TESVAROV_XLIB_RESOLVE);
+#undef TESVAROV_XLIB_RESOLVE
     return all ? std::move(x) : nullptr;
   }();
   return loaded.get();
