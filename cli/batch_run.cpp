@@ -16,6 +16,7 @@
 #include "iconengine/ico_file_writer.h"
 #include "iconengine/icon_group_listing.h"
 #include "platform/platform.h"
+#include "platform/source.h"
 
 namespace tesvarov::cli {
 namespace fs = std::filesystem;
@@ -94,8 +95,8 @@ class Batch {
     const std::string source = item.source.string();
     iconengine::ListingOptions options;
     options.kindRule = iconengine::KindRule::kByContent;
-    const iconengine::IconGroupListing listing =
-        iconengine::ListIconGroups(source.c_str(), options);
+    const platform::PathSource input(platform::SystemPlatform(), source);
+    const iconengine::IconGroupListing listing = iconengine::ListIconGroups(input, options);
     if (listing.failure != ExtractionFailure::kNone) {
       if (!item.namedDirectly && listing.failure == ExtractionFailure::kUnknownSourceKind) {
         result.tally.notIconSources = 1;
@@ -105,7 +106,7 @@ class Batch {
         FailureContext context;
         context.failure = listing.failure;
         context.source = item.shownName;
-        context.systemReason = listing.systemReason;
+        context.cause = listing.cause;
         Fail(FailureMessage(context), &result);
       }
       return result;
@@ -113,10 +114,11 @@ class Batch {
     result.tally.filesRead = 1;
     const auto count = static_cast<int32_t>(listing.groups.size());
     for (int32_t number = 1; number <= count && !stop_; ++number) {
-      const iconengine::IconImageSet* set =
-          listing.groups[static_cast<size_t>(number - 1)].set.get();
+      const iconengine::ListedGroup& listed = listing.groups[static_cast<size_t>(number - 1)];
+      const iconengine::IconImageSet* set = listed.set.get();
       if (set == nullptr) {
-        Fail("group " + std::to_string(number) + " of " + item.shownName + " cannot be read",
+        Fail("group " + std::to_string(number) + " of " + item.shownName + " cannot be read" +
+                 BecauseOf(listed.cause),
              &result);
         continue;
       }
@@ -145,8 +147,10 @@ class Batch {
     }
     std::string written;
     if (pngSize_) return WriteGroupAsPng(set, pngSize_, group, target, &written, problem);
-    if (iconengine::WriteIcoFile(set, target.c_str())) return true;
-    *problem = "cannot write " + target + ": " + platform::CurrentPlatform().LastErrorText();
+    const platform::Status written =
+        iconengine::WriteIcoFile(platform::SystemPlatform(), set, target.c_str());
+    if (written) return true;
+    *problem = "cannot write " + target + BecauseOf(written.failure());
     return false;
   }
 

@@ -8,6 +8,7 @@
 #include "iconengine/icon_source.h"
 #include "iconengine/module_icon_group_reader.h"
 #include "platform/resource_names.h"
+#include "platform/source.h"
 
 namespace tesvarov::cli {
 namespace {
@@ -15,13 +16,13 @@ namespace {
 using iconengine::ExtractionFailure;
 
 std::string Failure(ExtractionFailure failure, const std::string& source, int32_t number,
-                    int32_t groups, const std::string& reason = {}) {
+                    int32_t groups, const std::optional<platform::Failure>& cause = {}) {
   FailureContext context;
   context.failure = failure;
   context.source = source;
   context.groupNumber = number;
   context.groupsInSource = groups;
-  context.systemReason = reason;
+  context.cause = cause;
   return FailureMessage(context);
 }
 
@@ -47,14 +48,17 @@ void ReadNamedGroup(platform::Module& module, const std::string& source,
     chosen->label +=
         " (" + std::to_string(found - names.begin() + 1) + " of " + std::to_string(groups) + ")";
   }
-  std::span<const uint8_t> directory;
-  if (!module.LoadResourceBytes(platform::ResourceType::kGroupIcon, name, &directory)) {
+  platform::Result<iconengine::IconImageSetPtr> read =
+      iconengine::ReadModuleIconGroup(module, source.c_str(), name);
+  if (read) {
+    chosen->set = std::move(*read);
+  } else if (read.failure().kind == platform::FailureKind::kNoSuchResource) {
     chosen->failure = "no icon group is named " + NameLabel(name) + ", " + source + " has " +
                       Counted(groups, "icon group", "icon groups");
-    return;
+  } else {
+    chosen->failure =
+        chosen->label + " of " + source + " cannot be read" + BecauseOf(read.failure());
   }
-  chosen->set = iconengine::ReadModuleIconGroup(module, source.c_str(), name);
-  if (!chosen->set) chosen->failure = chosen->label + " of " + source + " cannot be read";
 }
 
 }  // namespace
@@ -65,10 +69,11 @@ std::string NameLabel(const platform::ResourceName& name) {
 
 ChosenGroup ReadChosenGroup(const std::string& source, const GroupChoice& choice) {
   ChosenGroup chosen;
+  const platform::PathSource input(platform::SystemPlatform(), source);
   iconengine::IconSource opened =
-      iconengine::OpenIconSource(source.c_str(), iconengine::KindRule::kByContent);
+      iconengine::OpenIconSource(input, iconengine::KindRule::kByContent);
   if (opened.failure != ExtractionFailure::kNone) {
-    chosen.failure = Failure(opened.failure, source, choice.number, 0, opened.systemReason);
+    chosen.failure = Failure(opened.failure, source, choice.number, 0, opened.cause);
     return chosen;
   }
   if (opened.kind == iconengine::SourceKind::kIconFile) {
@@ -84,12 +89,14 @@ ChosenGroup ReadChosenGroup(const std::string& source, const GroupChoice& choice
     return chosen;
   }
 
-  std::vector<platform::ResourceName> names;
-  if (!platform::ListResourceNames(*opened.module, platform::ResourceType::kGroupIcon, &names) ||
-      names.empty()) {
-    chosen.failure = Failure(ExtractionFailure::kNoIconGroups, source, choice.number, 0);
+  platform::Result<std::vector<platform::ResourceName>> listed =
+      platform::ListResourceNames(*opened.module, platform::ResourceType::kGroupIcon);
+  if (!listed || listed->empty()) {
+    chosen.failure = Failure(ExtractionFailure::kNoIconGroups, source, choice.number, 0,
+                             listed ? std::nullopt : std::optional(listed.failure()));
     return chosen;
   }
+  const std::vector<platform::ResourceName>& names = *listed;
   const auto groups = static_cast<int32_t>(names.size());
   if (choice.name) {
     ReadNamedGroup(*opened.module, source, names, *choice.name, &chosen);
@@ -101,10 +108,13 @@ ChosenGroup ReadChosenGroup(const std::string& source, const GroupChoice& choice
   }
   chosen.group = "group " + std::to_string(choice.number);
   chosen.label = chosen.group + " of " + std::to_string(groups);
-  chosen.set = iconengine::ReadModuleIconGroup(*opened.module, source.c_str(),
-                                               names[static_cast<size_t>(choice.number - 1)]);
-  if (!chosen.set) {
-    chosen.failure = Failure(ExtractionFailure::kCannotReadGroup, source, choice.number, groups);
+  platform::Result<iconengine::IconImageSetPtr> read = iconengine::ReadModuleIconGroup(
+      *opened.module, source.c_str(), names[static_cast<size_t>(choice.number - 1)]);
+  if (read) {
+    chosen.set = std::move(*read);
+  } else {
+    chosen.failure =
+        Failure(ExtractionFailure::kCannotReadGroup, source, choice.number, groups, read.failure());
   }
   return chosen;
 }

@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 
 namespace tesvarov::cli {
 namespace {
@@ -48,22 +49,25 @@ bool ParseWithLibrary(int argc, const char* const* argv, RawOptions* raw, std::s
   app.add_flag("-h,--help", raw->help);
   app.add_flag("--version", raw->version);
   app.add_flag("--json", raw->json);
+  // A value option given without its value takes an empty one, so that it
+  // is told apart by what it holds rather than by the parser's words.
   for (const ValueOption& option : kValueOptions) {
-    app.add_option(option.flag, raw->*option.values)->expected(1)->allow_extra_args(false);
+    app.add_option(option.flag, raw->*option.values)->expected(0, 1)->allow_extra_args(false);
   }
   app.add_option("operands", raw->operands);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    const std::string said = error.what();
-    for (const ValueOption& option : kValueOptions) {
-      if (said.rfind(option.flag, 0) == 0) {
-        *problem = std::string(option.flag) + " needs " + option.needs;
-        return false;
-      }
-    }
-    *problem = said;
+    *problem = error.what();
     return false;
+  }
+  for (const ValueOption& option : kValueOptions) {
+    const std::vector<std::string>& values = raw->*option.values;
+    if (std::any_of(values.begin(), values.end(),
+                    [](const auto& value) { return value.empty(); })) {
+      *problem = std::string(option.flag) + " needs " + option.needs;
+      return false;
+    }
   }
   for (const std::string& extra : app.remaining()) {
     if (extra == "--") continue;

@@ -1,5 +1,7 @@
 #include "cli/failure_messages.h"
 
+#include "platform/failure_text.h"
+
 namespace tesvarov::cli {
 
 using iconengine::ExtractionFailure;
@@ -8,10 +10,14 @@ std::string Counted(int64_t count, const char* singular, const char* plural) {
   return std::to_string(count) + " " + (count == 1 ? singular : plural);
 }
 
+std::string BecauseOf(const std::optional<platform::Failure>& cause) {
+  return cause ? ": " + platform::FailureText(*cause) : "";
+}
+
 std::string FailureMessage(const FailureContext& context) {
   const std::string& source = context.source;
   const std::string group = "group " + std::to_string(context.groupNumber);
-  const std::string reason = context.systemReason.empty() ? "" : ": " + context.systemReason;
+  const std::string reason = BecauseOf(context.cause);
   switch (context.failure) {
     case ExtractionFailure::kNone:
       break;
@@ -24,16 +30,20 @@ std::string FailureMessage(const FailureContext& context) {
     case ExtractionFailure::kCannotOpenSource:
       return "cannot open " + source + reason;
     case ExtractionFailure::kNotAnIconFile:
-      return source + " starts as an icon file but cannot be read as one";
+      return source + " starts as an icon file but cannot be read as one" + reason;
     case ExtractionFailure::kNotAModule:
-      return source + " starts as a module but does not open as one";
+      return source + " starts as a module but does not open as one" + reason;
     case ExtractionFailure::kNoIconGroups:
-      return source + " has no icon groups";
+      // A module without icon groups has nothing more to say; a directory
+      // that cannot be read has.
+      return source + " has no icon groups" +
+             (context.cause && context.cause->kind != platform::FailureKind::kNoResources ? reason
+                                                                                          : "");
     case ExtractionFailure::kNoSuchGroup:
       return group + " does not exist, " + source + " has " +
              Counted(context.groupsInSource, "icon group", "icon groups");
     case ExtractionFailure::kCannotReadGroup:
-      return group + " of " + source + " cannot be read";
+      return group + " of " + source + " cannot be read" + reason;
     case ExtractionFailure::kNoImages:
       return group + " of " + source + " has no images";
     case ExtractionFailure::kUnknownTargetKind:

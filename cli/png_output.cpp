@@ -1,6 +1,8 @@
 // PNG output through the imaging library (libspng).
 #include "cli/png_output.h"
 
+#include "cli/failure_messages.h"
+
 #include "imaging/imaging.h"
 #include "imaging/png_library.h"
 #include "platform/platform.h"
@@ -29,24 +31,26 @@ bool WriteGroupAsPng(const iconengine::IconImageSet& set, std::optional<int32_t>
     return false;
   }
   // The best image that can be drawn; the next best when it cannot.
-  imaging::RenderedImage rendered;
+  std::optional<platform::Result<imaging::RgbaImage>> rendered;
   const iconengine::IconImage* chosen = nullptr;
   for (const uint32_t index : order) {
     chosen = &set.images[index];
     rendered = imaging::RenderImage(*chosen);
-    if (rendered.failure == imaging::RenderFailure::kNone) break;
+    if (*rendered) break;
   }
-  if (chosen == nullptr || rendered.failure != imaging::RenderFailure::kNone) {
-    *problem =
-        "no image of " + group + " can be drawn: " + imaging::RenderFailureText(rendered.failure);
+  if (!*rendered) {
+    *problem = "no image of " + group +
+               " can be drawn: " + imaging::DrawingFailureText(rendered->failure());
     return false;
   }
-  const uint32_t drawnWidth = rendered.image.width, drawnHeight = rendered.image.height;
+  imaging::RgbaImage& drawn = **rendered;
+  const uint32_t drawnWidth = drawn.width, drawnHeight = drawn.height;
   const imaging::RgbaImage image =
-      size ? imaging::ScaleToFit(rendered.image, static_cast<uint32_t>(*size))
-           : std::move(rendered.image);
-  if (!imaging::WritePng(target.c_str(), image)) {
-    *problem = "cannot write " + target + ": " + platform::CurrentPlatform().LastErrorText();
+      size ? imaging::ScaleToFit(drawn, static_cast<uint32_t>(*size)) : std::move(drawn);
+  const platform::Status written =
+      imaging::WritePng(platform::SystemPlatform(), target.c_str(), image);
+  if (!written) {
+    *problem = "cannot write " + target + BecauseOf(written.failure());
     return false;
   }
   *written = "its " + std::to_string(chosen->width) + "x" + std::to_string(chosen->height) + " " +

@@ -14,6 +14,7 @@
 #include "iconengine/ico_file_writer.h"
 #include "iconengine/icon_group_listing.h"
 #include "platform/platform.h"
+#include "platform/source.h"
 
 #ifndef TESVAROV_VERSION
 #define TESVAROV_VERSION "unknown"
@@ -41,8 +42,8 @@ int Failed(const std::string& message) {
   return kFailed;
 }
 
-std::string CannotWrite(const std::string& target) {
-  return "cannot write " + target + ": " + platform::CurrentPlatform().LastErrorText();
+std::string CannotWrite(const std::string& target, const platform::Status& written) {
+  return "cannot write " + target + BecauseOf(written.failure());
 }
 
 // The first image of the set as a bitmap, or why it cannot be one; `what`
@@ -76,15 +77,17 @@ int ExtractToFile(const CommandLine& command, const std::string& kind) {
   // Interruptions wait until the target is whole or not there at all.
   const InterruptionGuard interruptions;
   if (kind == "ico") {
-    if (!iconengine::WriteIcoFile(set, target.c_str())) return Failed(CannotWrite(target));
+    const platform::Status written =
+        iconengine::WriteIcoFile(platform::SystemPlatform(), set, target.c_str());
+    if (!written) return Failed(CannotWrite(target, written));
     std::printf("wrote %s: %s, %s\n", target.c_str(), chosen.label.c_str(), images.c_str());
   } else if (kind == "bmp") {
     if (!CheckFirstImageForBitmap(set, chosen, source, "written", &problem)) {
       return Failed(problem);
     }
-    if (!iconengine::WriteBmpFile(target.c_str(), set.images[0])) {
-      return Failed(CannotWrite(target));
-    }
+    const platform::Status written =
+        iconengine::WriteBmpFile(platform::SystemPlatform(), target.c_str(), set.images[0]);
+    if (!written) return Failed(CannotWrite(target, written));
     std::printf("wrote %s: the first image of %s, %s\n", target.c_str(), chosen.label.c_str(),
                 images.c_str());
   } else {
@@ -107,10 +110,12 @@ int CopyToClipboard(const CommandLine& command) {
   if (!CheckFirstImageForBitmap(*chosen.set, chosen, source, "put on the clipboard", &problem)) {
     return Failed(problem);
   }
-  if (!iconengine::CopyImageToClipboard(chosen.set->images[0])) {
+  const platform::Status copied = iconengine::CopyImageToClipboard(
+      platform::SystemPlatform().clipboard(), chosen.set->images[0]);
+  if (!copied) {
     FailureContext context;
     context.failure = iconengine::ExtractionFailure::kClipboardFailed;
-    context.systemReason = platform::CurrentPlatform().LastErrorText();
+    context.cause = copied.failure();
     return Failed(FailureMessage(context));
   }
   std::printf("copied the first image of %s to the clipboard, %s in the group\n",
@@ -122,12 +127,13 @@ int List(const CommandLine& command) {
   const std::string& source = command.sources.front();
   iconengine::ListingOptions options;
   options.kindRule = iconengine::KindRule::kByContent;
-  const iconengine::IconGroupListing listing = iconengine::ListIconGroups(source.c_str(), options);
+  const platform::PathSource input(platform::SystemPlatform(), source);
+  const iconengine::IconGroupListing listing = iconengine::ListIconGroups(input, options);
   if (listing.failure != iconengine::ExtractionFailure::kNone) {
     FailureContext context;
     context.failure = listing.failure;
     context.source = source;
-    context.systemReason = listing.systemReason;
+    context.cause = listing.cause;
     return Failed(FailureMessage(context));
   }
   const std::string text = command.json ? ListingAsJson(source, listing) : ListingAsText(listing);
@@ -147,7 +153,7 @@ int Run(int argc, const char* const* argv) {
       std::printf("tesvarov-extract %s\n", TESVAROV_VERSION);
       return kDone;
     case Action::kExtract: {
-      const std::string kind = platform::CurrentPlatform().LowerCaseKind(command.target.c_str());
+      const std::string kind = platform::SystemPlatform().LowerCaseKind(command.target.c_str());
       if (kind != "ico" && kind != "bmp" && kind != "png") {
         return WrongUsage("TARGET must end in ico, bmp or png: " + command.target);
       }

@@ -24,8 +24,8 @@ BitmapInfoHeader ReadBitmapInfoHeader(ByteView bytes) {
   return header;
 }
 
-uint16_t DibColorCount(const BitmapInfoHeader& header) {
-  if (header.biClrUsed != 0) return static_cast<uint16_t>(header.biClrUsed);
+uint32_t DibDeclaredColorCount(const BitmapInfoHeader& header) {
+  if (header.biClrUsed != 0) return header.biClrUsed;
   switch (header.biBitCount) {
     case 1:
       return 2;
@@ -36,6 +36,10 @@ uint16_t DibColorCount(const BitmapInfoHeader& header) {
     default:
       return 0;
   }
+}
+
+uint16_t DibColorCount(const BitmapInfoHeader& header) {
+  return static_cast<uint16_t>(DibDeclaredColorCount(header));
 }
 
 uint16_t DibPaletteSize(const BitmapInfoHeader& header) {

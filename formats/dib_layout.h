@@ -1,8 +1,10 @@
 // The layout of a device-independent bitmap as icons store it: its
-// BITMAPINFOHEADER and the sizes and places derived from it.
+// BITMAPINFOHEADER and the sizes and places derived from it; and the
+// BITMAPFILEHEADER that a .bmp file puts before it.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "formats/byte_view.h"
 
@@ -10,6 +12,13 @@ namespace tesvarov::formats {
 
 inline constexpr uint32_t kBitmapInfoHeaderSize = 40;
 inline constexpr uint32_t kBitmapFileHeaderSize = 14;
+
+// Byte offsets of the BITMAPFILEHEADER fields, and the bfType every .bmp
+// file begins with.
+inline constexpr uint32_t kBfTypeOffset = 0;
+inline constexpr uint32_t kBfSizeOffset = 2;         // the file's length
+inline constexpr uint32_t kBfOffBitsOffset = 10;     // where the pixel rows start
+inline constexpr uint16_t kBitmapFileType = 0x4D42;  // "BM"
 
 // Byte offsets of the BITMAPINFOHEADER fields that are read or changed.
 inline constexpr uint32_t kBiSizeOffset = 0;
@@ -36,8 +45,12 @@ struct BitmapInfoHeader {
 // 40) read as zero.
 BitmapInfoHeader ReadBitmapInfoHeader(ByteView bytes);
 
-// Colour-table entries: biClrUsed truncated to 16 bits, or by biBitCount
-// alone (1: 2, 4: 16, 8: 256, else 0) when biClrUsed is 0.
+// Colour-table entries as the header states them: biClrUsed, or by
+// biBitCount alone (1: 2, 4: 16, 8: 256, else 0) when biClrUsed is 0.
+// Drawing takes this whole and refuses a table of more than 256 entries.
+uint32_t DibDeclaredColorCount(const BitmapInfoHeader& header);
+// DibDeclaredColorCount truncated to 16 bits, as the engine sizes the table
+// of the images it reads and writes.
 uint16_t DibColorCount(const BitmapInfoHeader& header);
 // DibColorCount × 4, truncated to 16 bits.
 uint16_t DibPaletteSize(const BitmapInfoHeader& header);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "fuzz/fuzz_finding.h"
+#include "platform/platform.h"
 #include "tests/support/hostile_input_checks.h"
 
 namespace {
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     source.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
 
-  fuzz::ReportIfFinding(testing::CheckExtraction(paths));
+  fuzz::ReportIfFinding(testing::CheckExtraction(platform::SystemPlatform(), paths));
 
   for (const auto& entry : std::filesystem::directory_iterator(scratch->folder)) {
     const std::string path = entry.path().string();

@@ -28,12 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   memory->Reset();
   memory->Put(kSource, input);
 
-  iconengine::IconImageSetPtr set = iconengine::ReadIcoFile(kSource.c_str());
-  fuzz::ReportIfFinding(testing::CheckIcoFileRead(input, set.get()));
-  if (!set) return 0;
-  fuzz::ReportIfFinding(testing::CheckIcoRewrite(*set, kIcoTarget));
-  if (set->imageCount > 0)
-    fuzz::ReportIfFinding(testing::CheckBmpWrite(set->images[0], kBmpTarget));
+  platform::Result<iconengine::IconImageSetPtr> read =
+      iconengine::ReadIcoFile(platform::PathSource(*memory, kSource));
+  fuzz::ReportIfFinding(testing::CheckIcoFileRead(input, read));
+  if (!read) return 0;
+  iconengine::IconImageSet& set = **read;
+  fuzz::ReportIfFinding(testing::CheckIcoRewrite(*memory, set, kIcoTarget));
+  if (set.imageCount > 0)
+    fuzz::ReportIfFinding(testing::CheckBmpWrite(*memory, set.images[0], kBmpTarget));
 
   const std::vector<uint8_t>* source = memory->Find(kSource);
   if (source == nullptr ||

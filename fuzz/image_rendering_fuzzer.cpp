@@ -17,14 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!image.bits.Allocate(static_cast<uint32_t>(size))) return 0;
   if (size > 0) std::memcpy(image.bits.data(), data, size);
   image.byteCount = static_cast<uint32_t>(size);
-  iconengine::SetupIconImage(&image);
+  iconengine::SetupIconImage(image);
 
-  const imaging::RenderedImage rendered = imaging::RenderImage(image);
-  if (rendered.failure != imaging::RenderFailure::kNone) {
-    if (!rendered.image.pixels.empty()) std::abort();
+  const platform::Result<imaging::RgbaImage> rendered = imaging::RenderImage(image);
+  if (!rendered) {
+    // A refusal says why: the drawing's reason, or libspng out of memory.
+    const platform::Failure& failure = rendered.failure();
+    const bool explained = (failure.kind == platform::FailureKind::kCannotDraw &&
+                            imaging::RenderFailureOf(failure) != imaging::RenderFailure::kNone) ||
+                           failure.kind == platform::FailureKind::kOutOfMemory;
+    if (!explained) std::abort();
     return 0;
   }
-  const imaging::RgbaImage& picture = rendered.image;
+  const imaging::RgbaImage& picture = *rendered;
   if (picture.width == 0 || picture.height == 0 || picture.width > imaging::kMaxImageSide ||
       picture.height > imaging::kMaxImageSide ||
       picture.pixels.size() != size_t{picture.width} * picture.height * 4) {

@@ -14,8 +14,10 @@ constexpr uint16_t kBitmapSignature = 0x4D42;  // "BM"
 // that makes biBitCount × biPlanes × biWidth wrap gives a row length that
 // describes a different picture (or none), and such a header is no bitmap.
 bool RowsAreExact(const IconImage& image) {
-  const std::optional<uint32_t> rowBytes = DibRowBytes(image.bitsPerPixel, image.width);
-  if (!rowBytes || static_cast<int64_t>(*rowBytes) != DibBytesPerLine(image.header)) return false;
+  const std::optional<uint32_t> rowBytes = formats::DibRowBytes(image.bitsPerPixel, image.width);
+  if (!rowBytes || static_cast<int64_t>(*rowBytes) != formats::DibBytesPerLine(image.header)) {
+    return false;
+  }
   return static_cast<uint64_t>(*rowBytes) * static_cast<uint64_t>(image.height) <= 0xFFFFFFFFULL;
 }
 
@@ -26,38 +28,43 @@ bool IsWritableAsBitmap(const IconImage& image) {
   // with it), and the colour table and XOR rows it describes must be there:
   // everything written below is read from the image's own bytes. A bitmap
   // without pixels, or with a negative width, is no picture for any reader.
-  return !image.isPng && image.isComplete && image.header.biSize >= kBitmapInfoHeaderSize &&
-         image.width > 0 && image.height > 0 && RowsAreExact(image);
+  return !image.isPng && image.isComplete &&
+         image.header.biSize >= formats::kBitmapInfoHeaderSize && image.width > 0 &&
+         image.height > 0 && RowsAreExact(image);
 }
 
-bool WriteBmpFile(const char* targetPath, const IconImage& image) {
-  if (!IsWritableAsBitmap(image)) return false;
+platform::Status WriteBmpFile(platform::Platform& system, const char* targetPath,
+                              const IconImage& image) {
+  if (!IsWritableAsBitmap(image)) return platform::FailureOf(platform::FailureKind::kCannotDraw);
 
   // The real biSize counts, so that the pixel rows of an image with a larger
   // header still start where bfOffBits says.
   const uint32_t colourPartSize = image.xorBits;  // biSize + colour table
   const uint32_t bitmapSize = image.andBits;      // ... + XOR rows
-  if (bitmapSize > UINT32_MAX - kBitmapFileHeaderSize) return false;
-  const uint32_t offBits = kBitmapFileHeaderSize + colourPartSize;
-  const uint32_t fileSize = kBitmapFileHeaderSize + bitmapSize;
+  if (bitmapSize > UINT32_MAX - formats::kBitmapFileHeaderSize) {
+    return platform::FailureOf(platform::FailureKind::kTooLarge);
+  }
+  const uint32_t offBits = formats::kBitmapFileHeaderSize + colourPartSize;
+  const uint32_t fileSize = formats::kBitmapFileHeaderSize + bitmapSize;
 
   // The file header and the image's header with biHeight halved, from a
   // copy: the image itself is never changed.
-  uint8_t headers[kBitmapFileHeaderSize + kBitmapInfoHeaderSize] = {};
+  uint8_t headers[formats::kBitmapFileHeaderSize + formats::kBitmapInfoHeaderSize] = {};
   const std::span<uint8_t> out(headers);
-  formats::PutLe16(out, 0, kBitmapSignature);
-  formats::PutLe32(out, 2, fileSize);
-  formats::PutLe32(out, 10, offBits);
-  std::memcpy(headers + kBitmapFileHeaderSize, image.bits.data(), kBitmapInfoHeaderSize);
-  formats::PutLe32(out, kBitmapFileHeaderSize + kBiHeightOffset,
+  formats::PutLe16(out, formats::kBfTypeOffset, kBitmapSignature);
+  formats::PutLe32(out, formats::kBfSizeOffset, fileSize);
+  formats::PutLe32(out, formats::kBfOffBitsOffset, offBits);
+  std::memcpy(headers + formats::kBitmapFileHeaderSize, image.bits.data(),
+              formats::kBitmapInfoHeaderSize);
+  formats::PutLe32(out, formats::kBitmapFileHeaderSize + formats::kBiHeightOffset,
                    static_cast<uint32_t>(image.header.biHeight / 2));
 
-  ReplacingFile file;
-  if (!file.Begin(targetPath)) return false;
-  if (!file.Write(headers, sizeof headers)) return false;
-  if (!file.Write(image.bits.data() + kBitmapInfoHeaderSize, bitmapSize - kBitmapInfoHeaderSize)) {
-    return false;
-  }
+  ReplacingFile file(system);
+  if (const platform::Status begun = file.Begin(targetPath); !begun) return begun;
+  if (const platform::Status written = file.Write(headers); !written) return written;
+  const std::span<const uint8_t> rest = image.bits.bytes().subspan(
+      formats::kBitmapInfoHeaderSize, bitmapSize - formats::kBitmapInfoHeaderSize);
+  if (const platform::Status written = file.Write(rest); !written) return written;
   return file.Commit();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "iconengine/icon_image_set.h"
+#include "platform/platform.h"
 
 namespace tesvarov::iconengine {
 
@@ -11,9 +12,11 @@ namespace tesvarov::iconengine {
 // and rows whose length and total size do not overflow.
 bool IsWritableAsBitmap(const IconImage& image);
 
-// True when the target now holds the whole bitmap, else false (nothing left
-// behind, a previous target untouched). Images that are not writable as a
-// bitmap give false without touching the target.
-bool WriteBmpFile(const char* targetPath, const IconImage& image);
+// Succeeds when the target on `system` now holds the whole bitmap; on
+// failure nothing is left behind and a previous target is untouched. An
+// image that is not writable as a bitmap gives kCannotDraw without touching
+// the target.
+platform::Status WriteBmpFile(platform::Platform& system, const char* targetPath,
+                              const IconImage& image);
 
 }  // namespace tesvarov::iconengine

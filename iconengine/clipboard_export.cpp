@@ -5,7 +5,6 @@
 #include "formats/byte_block.h"
 #include "formats/byte_store.h"
 #include "iconengine/bmp_file_writer.h"
-#include "platform/platform.h"
 
 namespace tesvarov::iconengine {
 namespace {
@@ -14,38 +13,41 @@ namespace {
 class ClipboardSession {
  public:
   explicit ClipboardSession(platform::Clipboard& clipboard)
-      : clipboard_(clipboard), open_(clipboard.Open()) {}
+      : clipboard_(clipboard), opened_(clipboard.Open()) {}
   ~ClipboardSession() {
-    if (open_) clipboard_.Close();
+    if (opened_) clipboard_.Close();
   }
   ClipboardSession(const ClipboardSession&) = delete;
   ClipboardSession& operator=(const ClipboardSession&) = delete;
 
   // Empties the clipboard and hands it the block, if it could be opened.
-  bool Fill(std::span<const uint8_t> block) {
-    return open_ && clipboard_.Empty() && clipboard_.SetDib(block);
+  platform::Status Fill(std::span<const uint8_t> block) {
+    if (!opened_) return opened_;
+    if (const platform::Status emptied = clipboard_.Empty(); !emptied) return emptied;
+    return clipboard_.SetDib(block);
   }
 
  private:
   platform::Clipboard& clipboard_;
-  bool open_;
+  platform::Status opened_;
 };
 
 }  // namespace
 
-bool CopyImageToClipboard(const IconImage& image) {
+platform::Status CopyImageToClipboard(platform::Clipboard& clipboard, const IconImage& image) {
   // Whatever can be refused is refused before the clipboard is opened, so
   // that a failed export leaves the user's clipboard as it was: a PNG image,
   // or one whose header describes bytes it does not hold, is no CF_DIB.
-  if (!IsWritableAsBitmap(image)) return false;
+  if (!IsWritableAsBitmap(image)) return platform::FailureOf(platform::FailureKind::kCannotDraw);
   formats::ByteBlock block;
-  if (!block.Allocate(image.byteCount)) return false;
+  if (!block.Allocate(image.byteCount))
+    return platform::FailureOf(platform::FailureKind::kOutOfMemory);
   std::memcpy(block.data(), image.bits.data(), image.byteCount);
-  formats::PutLe32(block.bytes(), kBiHeightOffset,
+  formats::PutLe32(block.bytes(), formats::kBiHeightOffset,
                    static_cast<uint32_t>(image.header.biHeight / 2));
 
-  ClipboardSession clipboard(platform::CurrentPlatform().clipboard());
-  return clipboard.Fill(block.bytes());
+  ClipboardSession session(clipboard);
+  return session.Fill(block.bytes());
 }
 
 }  // namespace tesvarov::iconengine

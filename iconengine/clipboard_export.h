@@ -3,11 +3,13 @@
 #pragma once
 
 #include "iconengine/icon_image_set.h"
+#include "platform/clipboard.h"
 
 namespace tesvarov::iconengine {
 
-// True once the clipboard holds the block. An image that is not a whole
-// bitmap (IsWritableAsBitmap) gives false without touching the clipboard.
-bool CopyImageToClipboard(const IconImage& image);
+// Succeeds once the clipboard holds the block. An image that is not a whole
+// bitmap (IsWritableAsBitmap) gives kCannotDraw without touching the
+// clipboard.
+platform::Status CopyImageToClipboard(platform::Clipboard& clipboard, const IconImage& image);
 
 }  // namespace tesvarov::iconengine

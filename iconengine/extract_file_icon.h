@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "iconengine/extraction_report.h"
+#include "platform/platform.h"
 
 namespace tesvarov::iconengine {
 
@@ -14,5 +15,11 @@ namespace tesvarov::iconengine {
 // kind is told by its name.
 int32_t ExtractFileIcon(const char* sourcePath, int32_t mode = 1, const char* targetPath = "",
                         int32_t groupNumber = 1, ExtractionReport* report = nullptr);
+
+// The same on the files, modules and clipboard of `system`; the command
+// above is this on SystemPlatform().
+int32_t ExtractFileIcon(platform::Platform& system, const char* sourcePath, int32_t mode = 1,
+                        const char* targetPath = "", int32_t groupNumber = 1,
+                        ExtractionReport* report = nullptr);
 
 }  // namespace tesvarov::iconengine

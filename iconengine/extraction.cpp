@@ -9,10 +9,12 @@
 namespace tesvarov::iconengine {
 namespace {
 
-void WriteToTarget(const IconImageSet& set, const char* targetPath, ExtractionReport& report) {
-  const std::string targetKind = platform::CurrentPlatform().LowerCaseKind(targetPath);
+void WriteToTarget(platform::Platform& output, const IconImageSet& set, const char* targetPath,
+                   ExtractionReport& report) {
+  const std::string targetKind = output.LowerCaseKind(targetPath);
+  platform::Status written;
   if (targetKind == "ico") {
-    report.targetWritten = WriteIcoFile(set, targetPath);
+    written = WriteIcoFile(output, set, targetPath);
   } else if (targetKind == "bmp") {
     // A set without images has no first image to write.
     if (set.imageCount == 0) {
@@ -23,35 +25,39 @@ void WriteToTarget(const IconImageSet& set, const char* targetPath, ExtractionRe
       report.failure = ExtractionFailure::kNotWritableAsBmp;
       return;
     }
-    report.targetWritten = WriteBmpFile(targetPath, set.images[0]);
+    written = WriteBmpFile(output, targetPath, set.images[0]);
   } else {
     report.failure = ExtractionFailure::kUnknownTargetKind;
     return;
   }
-  if (!report.targetWritten) {
+  report.targetWritten = written.ok();
+  if (!written) {
     report.failure = ExtractionFailure::kWriteFailed;
-    report.systemReason = platform::CurrentPlatform().LastErrorText();
+    report.cause = written.failure();
   }
 }
 
-void CopyToClipboard(const IconImageSet& set, ExtractionReport& report) {
+void CopyToClipboard(platform::Clipboard& clipboard, const IconImageSet& set,
+                     ExtractionReport& report) {
   if (set.imageCount == 0) {
     report.failure = ExtractionFailure::kNoImages;
   } else if (!IsWritableAsBitmap(set.images[0])) {
     report.failure = ExtractionFailure::kNotWritableAsBmp;
   } else {
-    report.clipboardFilled = CopyImageToClipboard(set.images[0]);
-    if (!report.clipboardFilled) {
+    const platform::Status copied = CopyImageToClipboard(clipboard, set.images[0]);
+    report.clipboardFilled = copied.ok();
+    if (!copied) {
       report.failure = ExtractionFailure::kClipboardFailed;
-      report.systemReason = platform::CurrentPlatform().LastErrorText();
+      report.cause = copied.failure();
     }
   }
 }
 
 // The extraction proper. The set, the module and the chosen group's name
 // are released by their owners on every return.
-int32_t ExtractFromSource(const ExtractionRequest& request, ExtractionReport& report) {
-  IconSource source = OpenIconSource(request.sourcePath, request.kindRule);
+int32_t ExtractFromSource(const platform::Source& input, platform::Platform& output,
+                          const ExtractionRequest& request, ExtractionReport& report) {
+  IconSource source = OpenIconSource(input, request.kindRule);
   ExtractionState state;
   state.wantedGroup = request.groupNumber;
   switch (source.kind) {
@@ -61,14 +67,16 @@ int32_t ExtractFromSource(const ExtractionRequest& request, ExtractionReport& re
       break;
     case SourceKind::kModule:
       if (!source.module) break;
-      CountIconGroups(*source.module, request.groupNumber, &state);
+      // A module whose groups cannot be enumerated holds none as far as the
+      // count goes; the report below says so.
+      (void)CountIconGroups(*source.module, request.groupNumber, &state);
       break;
     case SourceKind::kOther:
       break;
   }
   if (source.kind == SourceKind::kOther || (source.kind == SourceKind::kModule && !source.module)) {
     report.failure = source.failure;
-    report.systemReason = source.systemReason;
+    report.cause = source.cause;
     return 0;
   }
 
@@ -84,45 +92,52 @@ int32_t ExtractFromSource(const ExtractionRequest& request, ExtractionReport& re
 
   IconImageSetPtr set;
   if (source.kind == SourceKind::kModule) {
-    if (state.chosenGroupName) {
-      set = ReadModuleIconGroup(*source.module, request.sourcePath, *state.chosenGroupName);
+    platform::Result<IconImageSetPtr> read =
+        state.chosenGroupName
+            ? ReadModuleIconGroup(*source.module, input.name().c_str(), *state.chosenGroupName)
+            : platform::Result<IconImageSetPtr>(
+                  platform::FailureOf(platform::FailureKind::kNoSuchGroup));
+    if (read) {
+      set = std::move(*read);
+    } else {
+      report.failure = ExtractionFailure::kCannotReadGroup;
+      report.cause = read.failure();
     }
-    if (!set) report.failure = ExtractionFailure::kCannotReadGroup;
   } else {
     set = std::move(source.iconFile);
     if (!set) {
       report.failure = source.failure;
-      report.systemReason = source.systemReason;
+      report.cause = source.cause;
     }
   }
   if (!set) return state.groupCount;
 
   report.imageCount = set->imageCount;
   if (request.destination == Destination::kTargetFile) {
-    WriteToTarget(*set, request.targetPath, report);
+    WriteToTarget(output, *set, request.targetPath, report);
   } else {
-    CopyToClipboard(*set, report);
+    CopyToClipboard(output.clipboard(), *set, report);
   }
   return state.groupCount;
 }
 
 }  // namespace
 
-int32_t Extract(const ExtractionRequest& request, ExtractionReport* report) {
+int32_t Extract(const platform::Source& source, platform::Platform& output,
+                const ExtractionRequest& request, ExtractionReport* report) {
   ExtractionReport ignored;
   ExtractionReport& said = report != nullptr ? *report : ignored;
   said = ExtractionReport{};
 
   ExtractionRequest resolved = request;
   if (resolved.groupNumber < 1) resolved.groupNumber = 1;
-  if (resolved.sourcePath == nullptr) resolved.sourcePath = "";
   if (resolved.targetPath == nullptr) resolved.targetPath = "";
 
   if (resolved.destination == Destination::kTargetFile && resolved.targetPath[0] == '\0') {
     said.failure = ExtractionFailure::kNoTarget;
     return 0;
   }
-  said.groupCount = ExtractFromSource(resolved, said);
+  said.groupCount = ExtractFromSource(source, output, resolved, said);
   return said.groupCount;
 }
 

@@ -6,6 +6,8 @@
 
 #include "iconengine/extraction_report.h"
 #include "iconengine/icon_source.h"
+#include "platform/platform.h"
+#include "platform/source.h"
 
 namespace tesvarov::iconengine {
 
@@ -15,18 +17,19 @@ enum class Destination {
 };
 
 struct ExtractionRequest {
-  const char* sourcePath = "";
   Destination destination = Destination::kClipboard;
   const char* targetPath = "";  // for kTargetFile
   int32_t groupNumber = 1;      // 1-based; below 1 means 1
   KindRule kindRule = KindRule::kByName;
 };
 
-// Reads the chosen icon (the groupNumber-th icon group in the loader's
-// order; an icon file is one group) and hands it to the destination. The
-// source is opened once. Answers the number of icon groups that the source
-// holds, or 0 when it holds none or fewer than groupNumber; a failed read or
-// write leaves that number as it is and says so in the report.
-int32_t Extract(const ExtractionRequest& request, ExtractionReport* report);
+// Reads the chosen icon of `source` (the groupNumber-th icon group in the
+// loader's order; an icon file is one group) and hands it to the
+// destination: a target file on `output`, or its clipboard. The source is
+// opened once. Answers the number of icon groups that the source holds, or
+// 0 when it holds none or fewer than groupNumber; a failed read or write
+// leaves that number as it is and says so in the report.
+int32_t Extract(const platform::Source& source, platform::Platform& output,
+                const ExtractionRequest& request, ExtractionReport* report);
 
 }  // namespace tesvarov::iconengine

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <optional>
+
+#include "platform/failure.h"
 
 namespace tesvarov::iconengine {
 
@@ -24,6 +26,13 @@ enum class ExtractionFailure {
   kClipboardFailed,    // the clipboard could not be filled
 };
 
+// The one place where a failure to open a source as its kind becomes the
+// program's report: the system refusing the file (missing, in use, a
+// folder, a failed read) is kCannotOpenSource whatever the kind; what the
+// bytes say is the kind's own failure.
+ExtractionFailure SourceFailure(bool toldAsIconFile, bool toldAsModule,
+                                const platform::Failure& cause);
+
 struct ExtractionReport {
   bool targetWritten = false;
   bool clipboardFilled = false;
@@ -32,8 +41,11 @@ struct ExtractionReport {
   // The icon groups that the source was found to hold, also when the result
   // is 0 because the group number is beyond them.
   int32_t groupsInSource = 0;
-  uint32_t imageCount = 0;   // images of the chosen icon, when it was read
-  std::string systemReason;  // the system's words, for kWriteFailed and the like
+  uint32_t imageCount = 0;  // images of the chosen icon, when it was read
+  // The failure underneath, as the read or write that failed made it: the
+  // system's code for kCannotOpenSource and kWriteFailed, what the bytes
+  // said for kNotAnIconFile and kNotAModule.
+  std::optional<platform::Failure> cause;
 };
 
 }  // namespace tesvarov::iconengine

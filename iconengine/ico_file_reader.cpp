@@ -5,74 +5,78 @@
 namespace tesvarov::iconengine {
 namespace {
 
-bool ReadExactly(platform::File& file, void* buffer, uint32_t count) {
-  uint32_t done = 0;
-  return file.Read(buffer, count, &done) && done == count;
-}
+using platform::FailureKind;
+using platform::FailureOf;
 
-bool ReadWord(platform::File& file, uint16_t* value) {
-  uint8_t bytes[2];
-  if (!ReadExactly(file, bytes, sizeof bytes)) return false;
-  *value = formats::ByteView(bytes).Le16(0).value_or(0);
-  return true;
-}
+constexpr uint64_t kReservedAt = 0;
+constexpr uint64_t kTypeAt = 2;
+constexpr uint64_t kCountAt = 4;
+constexpr uint16_t kIconType = 1;
+constexpr uint64_t kEntryByteCountAt = 8;
+constexpr uint64_t kEntryOffsetAt = 12;
 
 }  // namespace
 
-int32_t ReadIcoHeader(platform::File& file) {
-  uint16_t reserved = 0;
-  uint16_t type = 0;
-  uint16_t count = 0;
-  if (!ReadWord(file, &reserved) || reserved != 0) return -1;
-  if (!ReadWord(file, &type) || type != 1) return -1;
-  if (!ReadWord(file, &count)) return -1;
-  return count;
+platform::Result<uint32_t> ReadIcoHeader(platform::File& file) {
+  uint8_t bytes[kIcoHeaderSize];
+  if (const platform::Status read = platform::ReadExactlyAt(file, 0, bytes); !read) {
+    return read.failure();
+  }
+  const formats::ByteView header(bytes);
+  if (header.Le16(kReservedAt) != 0 || header.Le16(kTypeAt) != kIconType) {
+    return FailureOf(FailureKind::kBadSignature);
+  }
+  return uint32_t{header.Le16(kCountAt).value_or(0)};
 }
 
-IconImageSetPtr ReadIcoFile(const char* path) {
-  platform::FileHandle file = platform::CurrentPlatform().OpenForReading(path);
-  if (!file) return nullptr;
+platform::Result<IconImageSetPtr> ReadIcoFile(const platform::Source& source) {
+  platform::Result<platform::FileHandle> opened = source.OpenFile(platform::Sharing::kExclusive);
+  if (!opened) return opened.failure();
+  platform::File& file = **opened;
 
-  uint64_t fileSize = 0;
-  if (!file->Size(&fileSize)) return nullptr;
+  const platform::Result<uint64_t> fileSize = file.Size();
+  if (!fileSize) return fileSize.failure();
 
-  const int32_t count = ReadIcoHeader(*file);
-  if (count < 0) return nullptr;
-  const auto imageCount = static_cast<uint32_t>(count);
+  const platform::Result<uint32_t> count = ReadIcoHeader(file);
+  if (!count) return count.failure();
+  const uint32_t imageCount = *count;
 
   // Every allocation below is bounded by the file: the directory must fit
   // behind the header and each image inside the file, checked before the
   // bytes are asked for, so a few lying bytes cannot ask for gigabytes.
-  const uint64_t directorySize = static_cast<uint64_t>(imageCount) * kIcoDirectoryEntrySize;
-  if (fileSize < kIcoHeaderSize || directorySize > fileSize - kIcoHeaderSize) return nullptr;
+  const uint64_t directorySize = uint64_t{imageCount} * kIcoDirectoryEntrySize;
+  if (directorySize > *fileSize - kIcoHeaderSize) return FailureOf(FailureKind::kTruncated);
 
-  IconImageSetPtr set = NewIconImageSet(imageCount);
-  if (!set) return nullptr;
-  StoreSourceName(set->icoFileName, path);
+  platform::Result<IconImageSetPtr> made = NewIconImageSet(imageCount);
+  if (!made) return made.failure();
+  IconImageSetPtr set = std::move(*made);
+  StoreSourceName(set->icoFileName, source.name().c_str());
 
   formats::ByteBlock directory;
-  if (!directory.Allocate(static_cast<uint32_t>(directorySize))) return nullptr;
-  if (!ReadExactly(*file, directory.data(), directory.size())) return nullptr;
+  if (!directory.Allocate(static_cast<uint32_t>(directorySize))) {
+    return FailureOf(FailureKind::kOutOfMemory);
+  }
+  if (const platform::Status read =
+          platform::ReadExactlyAt(file, kIcoHeaderSize, directory.bytes());
+      !read) {
+    return read.failure();
+  }
 
   const formats::ByteView entries(directory.bytes());
   for (uint32_t i = 0; i < imageCount; ++i) {
     const uint64_t entry = uint64_t{i} * kIcoDirectoryEntrySize;
-    const std::optional<uint32_t> byteCountField = entries.Le32(entry + 8);
-    const std::optional<uint32_t> offsetField = entries.Le32(entry + 12);
-    if (!byteCountField || !offsetField) return nullptr;
-    const uint32_t byteCount = *byteCountField;
-    const uint32_t offset = *offsetField;
-    // SetFilePointer takes the offset as a signed distance: 2^31 and above
-    // cannot be reached.
-    if (offset > 0x7FFFFFFFU) return nullptr;
-    if (static_cast<uint64_t>(offset) + byteCount > fileSize) return nullptr;
+    const uint32_t byteCount = entries.Le32(entry + kEntryByteCountAt).value_or(0);
+    const uint64_t offset = entries.Le32(entry + kEntryOffsetAt).value_or(0);
+    if (offset + byteCount > *fileSize) return FailureOf(FailureKind::kTruncated);
 
     IconImage& image = set->images[i];
-    if (!image.bits.Allocate(byteCount)) return nullptr;
+    if (!image.bits.Allocate(byteCount)) return FailureOf(FailureKind::kOutOfMemory);
     image.byteCount = byteCount;
-    if (!file->SeekFromBegin(static_cast<int32_t>(offset))) return nullptr;
-    if (!ReadExactly(*file, image.bits.data(), byteCount)) return nullptr;
-    if (SetupIconImage(&image) == 0) return nullptr;
+    if (const platform::Status read = platform::ReadExactlyAt(file, offset, image.bits.bytes());
+        !read) {
+      return read.failure();
+    }
+    SetupIconImage(image);
   }
   return set;
 }

@@ -9,17 +9,20 @@
 
 #include "iconengine/icon_image_set.h"
 #include "platform/platform.h"
+#include "platform/source.h"
 
 namespace tesvarov::iconengine {
 
 inline constexpr uint32_t kIcoHeaderSize = 6;
 inline constexpr uint32_t kIcoDirectoryEntrySize = 16;
 
-// Reads the header from an open file positioned at its start: the image
-// count (0 to 65535), or -1 when the header is refused.
-int32_t ReadIcoHeader(platform::File& file);
+// Reads the header at the file's start: the image count (0 to 65535);
+// kTruncated for fewer than 6 bytes, kBadSignature when the reserved word is
+// not 0 or the type not 1.
+platform::Result<uint32_t> ReadIcoHeader(platform::File& file);
 
-// Null on any failure; nothing allocated survives a failed call.
-IconImageSetPtr ReadIcoFile(const char* path);
+// Opens the source without sharing and reads it whole. On any failure
+// nothing allocated survives the call.
+platform::Result<IconImageSetPtr> ReadIcoFile(const platform::Source& source);
 
 }  // namespace tesvarov::iconengine

@@ -8,10 +8,10 @@
 namespace tesvarov::iconengine {
 namespace {
 
-bool WriteWord(ReplacingFile& file, uint16_t value) {
+platform::Status WriteWord(ReplacingFile& file, uint16_t value) {
   uint8_t bytes[2];
   formats::PutLe16(bytes, 0, value);
-  return file.Write(bytes, sizeof bytes);
+  return file.Write(bytes);
 }
 
 void FillDirectoryEntry(const IconImage& image, uint32_t offset,
@@ -37,22 +37,27 @@ void FillDirectoryEntry(const IconImage& image, uint32_t offset,
 // Writes the image with biSizeImage as 0, the one byte range of a DIB that
 // the writer changes, from a copy: the set itself is never changed. PNG
 // images and images too short to hold the field are written byte for byte.
-bool WriteImageBytes(ReplacingFile& file, const IconImage& image, formats::ByteBlock& scratch) {
-  const bool clearsSizeImage = !image.isPng && image.byteCount >= kBiSizeImageOffset + 4;
-  if (!clearsSizeImage) return file.Write(image.bits.data(), image.byteCount);
-  if (scratch.size() < image.byteCount && !scratch.Allocate(image.byteCount)) return false;
-  std::memcpy(scratch.data(), image.bits.data(), image.byteCount);
-  formats::PutLe32(std::span<uint8_t>(scratch.data(), image.byteCount), kBiSizeImageOffset, 0);
-  return file.Write(scratch.data(), image.byteCount);
+platform::Status WriteImageBytes(ReplacingFile& file, const IconImage& image,
+                                 formats::ByteBlock& scratch) {
+  const std::span<const uint8_t> bytes = image.bits.bytes().first(image.byteCount);
+  const bool clearsSizeImage = !image.isPng && image.byteCount >= formats::kBiSizeImageOffset + 4;
+  if (!clearsSizeImage) return file.Write(bytes);
+  if (scratch.size() < image.byteCount && !scratch.Allocate(image.byteCount)) {
+    return platform::FailureOf(platform::FailureKind::kOutOfMemory);
+  }
+  const std::span<uint8_t> copy = scratch.bytes().first(image.byteCount);
+  std::memcpy(copy.data(), bytes.data(), bytes.size());
+  formats::PutLe32(copy, formats::kBiSizeImageOffset, 0);
+  return file.Write(copy);
 }
 
 }  // namespace
 
-int WriteIcoHeader(ReplacingFile& file, uint32_t imageCount) {
-  return WriteWord(file, 0) && WriteWord(file, 1) &&
-                 WriteWord(file, static_cast<uint16_t>(imageCount))
-             ? 1
-             : 0;
+platform::Status WriteIcoHeader(ReplacingFile& file, uint32_t imageCount) {
+  for (const uint16_t word : {uint16_t{0}, uint16_t{1}, static_cast<uint16_t>(imageCount)}) {
+    if (const platform::Status written = WriteWord(file, word); !written) return written;
+  }
+  return {};
 }
 
 uint32_t IcoImageOffset(const IconImageSet& set, uint32_t index) {
@@ -61,15 +66,18 @@ uint32_t IcoImageOffset(const IconImageSet& set, uint32_t index) {
   return offset;
 }
 
-bool WriteIcoFile(const IconImageSet& set, const char* targetPath) {
+platform::Status WriteIcoFile(platform::Platform& system, const IconImageSet& set,
+                              const char* targetPath) {
   // Offsets are 32-bit: a set whose images do not fit one .ico file is refused.
   uint64_t total = kIcoHeaderSize + static_cast<uint64_t>(kIcoDirectoryEntrySize) * set.imageCount;
   for (uint32_t i = 0; i < set.imageCount; ++i) total += set.images[i].byteCount;
-  if (total > 0xFFFFFFFFU || set.imageCount > 0xFFFFU) return false;
+  if (total > 0xFFFFFFFFU || set.imageCount > 0xFFFFU) {
+    return platform::FailureOf(platform::FailureKind::kTooLarge);
+  }
 
-  ReplacingFile file;
-  if (!file.Begin(targetPath)) return false;
-  if (WriteIcoHeader(file, set.imageCount) == 0) return false;
+  ReplacingFile file(system);
+  if (const platform::Status begun = file.Begin(targetPath); !begun) return begun;
+  if (const platform::Status header = WriteIcoHeader(file, set.imageCount); !header) return header;
   // The running offset is IcoImageOffset of each image, without summing
   // the images before it again for every entry.
   uint32_t offset = IcoImageOffset(set, 0);
@@ -77,11 +85,13 @@ bool WriteIcoFile(const IconImageSet& set, const char* targetPath) {
     uint8_t entry[kIcoDirectoryEntrySize] = {};
     FillDirectoryEntry(set.images[i], offset, entry);
     offset += set.images[i].byteCount;
-    if (!file.Write(entry, sizeof entry)) return false;
+    if (const platform::Status written = file.Write(entry); !written) return written;
   }
   formats::ByteBlock scratch;
   for (uint32_t i = 0; i < set.imageCount; ++i) {
-    if (!WriteImageBytes(file, set.images[i], scratch)) return false;
+    if (const platform::Status written = WriteImageBytes(file, set.images[i], scratch); !written) {
+      return written;
+    }
   }
   return file.Commit();
 }

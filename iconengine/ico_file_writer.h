@@ -9,14 +9,16 @@
 namespace tesvarov::iconengine {
 
 // Writes the three header words (0, 1, the low 16 bits of the count), one
-// write each; 1 when all were written in full, else 0.
-int WriteIcoHeader(ReplacingFile& file, uint32_t imageCount);
+// write each; the first write's failure stops it.
+platform::Status WriteIcoHeader(ReplacingFile& file, uint32_t imageCount);
 
 // 6 + 16 × imageCount + the byte counts of the images before image `index`.
 uint32_t IcoImageOffset(const IconImageSet& set, uint32_t index);
 
-// True when the target now holds the whole set; on false the previous
-// target, if any, is untouched.
-bool WriteIcoFile(const IconImageSet& set, const char* targetPath);
+// Succeeds when the target on `system` now holds the whole set; on failure
+// the previous target, if any, is untouched. kTooLarge for a set whose
+// images do not fit one .ico file.
+platform::Status WriteIcoFile(platform::Platform& system, const IconImageSet& set,
+                              const char* targetPath);
 
 }  // namespace tesvarov::iconengine

@@ -9,12 +9,14 @@ bool CountIconGroupsProc(const platform::ResourceName& name, void* context) {
   return true;
 }
 
-void CountIconGroups(platform::Module& module, int32_t wantedGroup, ExtractionState* state) {
+platform::Status CountIconGroups(platform::Module& module, int32_t wantedGroup,
+                                 ExtractionState* state) {
   *state = ExtractionState{};
   state->wantedGroup = wantedGroup;
-  if (!module.EnumerateNames(platform::ResourceType::kGroupIcon, CountIconGroupsProc, state)) {
-    state->groupCount = 0;
-  }
+  platform::Status enumerated =
+      module.EnumerateNames(platform::ResourceType::kGroupIcon, CountIconGroupsProc, state);
+  if (!enumerated) state->groupCount = 0;
+  return enumerated;
 }
 
 }  // namespace tesvarov::iconengine

@@ -26,7 +26,8 @@ bool CountIconGroupsProc(const platform::ResourceName& name, void* context);
 
 // Resets the state (no name, count 0, wantedGroup as given) and enumerates
 // the module's RT_GROUP_ICON names; a failed enumeration (among others a
-// module without icon groups) leaves groupCount 0.
-void CountIconGroups(platform::Module& module, int32_t wantedGroup, ExtractionState* state);
+// module without icon groups, kNoResources) leaves groupCount 0 and says why.
+platform::Status CountIconGroups(platform::Module& module, int32_t wantedGroup,
+                                 ExtractionState* state);
 
 }  // namespace tesvarov::iconengine

@@ -5,12 +5,12 @@
 
 namespace tesvarov::iconengine {
 
-IconGroupListing ListIconGroups(const char* sourcePath, const ListingOptions& options) {
+IconGroupListing ListIconGroups(const platform::Source& input, const ListingOptions& options) {
   IconGroupListing listing;
-  IconSource source = OpenIconSource(sourcePath, options.kindRule);
+  IconSource source = OpenIconSource(input, options.kindRule);
   listing.kind = source.kind;
   listing.failure = source.failure;
-  listing.systemReason = source.systemReason;
+  listing.cause = source.cause;
   if (source.failure != ExtractionFailure::kNone) return listing;
 
   if (source.kind == SourceKind::kIconFile) {
@@ -21,19 +21,26 @@ IconGroupListing ListIconGroups(const char* sourcePath, const ListingOptions& op
     return listing;
   }
 
-  std::vector<platform::ResourceName> names;
-  if (!platform::ListResourceNames(*source.module, platform::ResourceType::kGroupIcon, &names) ||
-      names.empty()) {
+  platform::Result<std::vector<platform::ResourceName>> names =
+      platform::ListResourceNames(*source.module, platform::ResourceType::kGroupIcon);
+  if (!names || names->empty()) {
     listing.failure = ExtractionFailure::kNoIconGroups;
+    if (!names) listing.cause = names.failure();
     return listing;
   }
-  if (options.groupLimit != 0 && names.size() > options.groupLimit) {
-    names.resize(options.groupLimit);
+  if (options.groupLimit != 0 && names->size() > options.groupLimit) {
+    names->resize(options.groupLimit);
   }
-  listing.groups.reserve(names.size());
-  for (platform::ResourceName& name : names) {
+  listing.groups.reserve(names->size());
+  for (platform::ResourceName& name : *names) {
     ListedGroup group;
-    group.set = ReadModuleIconGroup(*source.module, sourcePath, name);
+    platform::Result<IconImageSetPtr> read =
+        ReadModuleIconGroup(*source.module, input.name().c_str(), name);
+    if (read) {
+      group.set = std::move(*read);
+    } else {
+      group.cause = read.failure();
+    }
     group.name = std::move(name);
     listing.groups.push_back(std::move(group));
   }

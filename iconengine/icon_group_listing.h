@@ -4,18 +4,21 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "iconengine/icon_source.h"
 #include "platform/resource_name.h"
+#include "platform/source.h"
 
 namespace tesvarov::iconengine {
 
 struct ListedGroup {
-  bool fromIconFile = false;    // an icon file's one group has no name
-  platform::ResourceName name;  // a module's group name
-  IconImageSetPtr set;          // null when the group cannot be read
+  bool fromIconFile = false;               // an icon file's one group has no name
+  platform::ResourceName name;             // a module's group name
+  IconImageSetPtr set;                     // null when the group cannot be read
+  std::optional<platform::Failure> cause;  // why it cannot
 };
 
 struct IconGroupListing {
@@ -23,7 +26,7 @@ struct IconGroupListing {
   // kNone when the source was opened and holds icons; the groups are then
   // in order, each read or not.
   ExtractionFailure failure = ExtractionFailure::kNone;
-  std::string systemReason;
+  std::optional<platform::Failure> cause;  // why, as the failed read made it
   std::vector<ListedGroup> groups;
 };
 
@@ -34,7 +37,7 @@ struct ListingOptions {
 };
 
 // Opens the source once and reads its groups.
-IconGroupListing ListIconGroups(const char* sourcePath, const ListingOptions& options = {});
+IconGroupListing ListIconGroups(const platform::Source& source, const ListingOptions& options = {});
 
 // "#101" for an identifier, the text of a text name, "-" for an icon file.
 std::string GroupLabel(const ListedGroup& group);

@@ -8,12 +8,12 @@
 
 namespace tesvarov::iconengine {
 
-IconImageSetPtr NewIconImageSet(uint32_t imageCount) {
+platform::Result<IconImageSetPtr> NewIconImageSet(uint32_t imageCount) {
   IconImageSetPtr set(new (std::nothrow) IconImageSet);
-  if (!set) return nullptr;
+  if (!set) return platform::FailureOf(platform::FailureKind::kOutOfMemory);
   if (imageCount > 0) {
     set->images.reset(new (std::nothrow) IconImage[imageCount]);
-    if (!set->images) return nullptr;
+    if (!set->images) return platform::FailureOf(platform::FailureKind::kOutOfMemory);
   }
   set->imageCount = imageCount;
   return set;
@@ -25,37 +25,35 @@ void StoreSourceName(char (&field)[kMaxPath], const char* path) {
   field[length] = '\0';
 }
 
-int SetupIconImage(IconImage* image) {
-  if (image == nullptr) return 0;
-  const formats::ByteView bytes = image->View();
-  const uint32_t count = image->byteCount;
+void SetupIconImage(IconImage& image) {
+  const formats::ByteView bytes = image.View();
+  const uint32_t count = image.byteCount;
 
-  image->isPng = IsPngImage(bytes);
-  if (image->isPng) {
+  image.isPng = IsPngImage(bytes);
+  if (image.isPng) {
     PngImageInfo info;
     ReadPngImageInfo(bytes, &info);
-    image->header = BitmapInfoHeader{};
-    image->width = info.width;
-    image->height = info.height;
-    image->bitsPerPixel = info.bitsPerPixel;
-    image->xorBits = count;
-    image->andBits = count;
-    image->isComplete = false;
-    return 1;
+    image.header = formats::BitmapInfoHeader{};
+    image.width = info.width;
+    image.height = info.height;
+    image.bitsPerPixel = info.bitsPerPixel;
+    image.xorBits = count;
+    image.andBits = count;
+    image.isComplete = false;
+    return;
   }
 
-  const BitmapInfoHeader& header = image->header = ReadBitmapInfoHeader(bytes);
-  image->width = header.biWidth;
-  image->height = header.biHeight / 2;
-  image->bitsPerPixel = static_cast<uint32_t>(header.biPlanes) * header.biBitCount;
+  const formats::BitmapInfoHeader& header = image.header = formats::ReadBitmapInfoHeader(bytes);
+  image.width = header.biWidth;
+  image.height = header.biHeight / 2;
+  image.bitsPerPixel = static_cast<uint32_t>(header.biPlanes) * header.biBitCount;
 
-  const int64_t xorStart = static_cast<int64_t>(DibXorBits(header));
-  const int64_t xorLength = static_cast<int64_t>(DibBytesPerLine(header)) * image->height;
+  const int64_t xorStart = static_cast<int64_t>(formats::DibXorBits(header));
+  const int64_t xorLength = static_cast<int64_t>(formats::DibBytesPerLine(header)) * image.height;
   const int64_t xorEnd = xorStart + std::max<int64_t>(xorLength, 0);
-  image->xorBits = static_cast<uint32_t>(std::min<int64_t>(xorStart, count));
-  image->andBits = static_cast<uint32_t>(std::clamp<int64_t>(xorEnd, image->xorBits, count));
-  image->isComplete = count >= kBitmapInfoHeaderSize && xorLength >= 0 && xorEnd <= count;
-  return 1;
+  image.xorBits = static_cast<uint32_t>(std::min<int64_t>(xorStart, count));
+  image.andBits = static_cast<uint32_t>(std::clamp<int64_t>(xorEnd, image.xorBits, count));
+  image.isComplete = count >= formats::kBitmapInfoHeaderSize && xorLength >= 0 && xorEnd <= count;
 }
 
 }  // namespace tesvarov::iconengine

@@ -1,99 +1,118 @@
 #include "iconengine/icon_source.h"
 
 #include "formats/byte_view.h"
+#include "formats/dos_header.h"
+#include "formats/ne_layout.h"
+#include "formats/pe_layout.h"
 #include "iconengine/ico_file_reader.h"
 
 namespace tesvarov::iconengine {
 namespace {
 
-constexpr uint32_t kDosHeaderSize = 0x40;
-constexpr uint32_t kNewHeaderOffsetAt = 0x3C;
-
-bool ReadAt(platform::File& file, uint64_t offset, std::span<uint8_t> buffer) {
-  uint32_t done = 0;
-  return file.ReadAt(offset, buffer.data(), static_cast<uint32_t>(buffer.size()), &done) &&
-         done == buffer.size();
-}
-
-// Tells a source that does not open at all from one that opens but is not
-// what its kind says; asked only after a reader has failed.
-ExtractionFailure WhyUnreadable(const char* path, ExtractionFailure ifItOpens,
-                                std::string* reason) {
-  platform::Platform& system = platform::CurrentPlatform();
-  if (system.OpenForSharedReading(path)) return ifItOpens;
-  *reason = system.LastErrorText();
-  return ExtractionFailure::kCannotOpenSource;
-}
-
-}  // namespace
-
-SourceKind SourceKindByName(const char* path) {
-  const std::string kind = platform::CurrentPlatform().LowerCaseKind(path);
-  if (kind == "ico") return SourceKind::kIconFile;
-  if (kind == "exe" || kind == "dll" || kind == "icl") return SourceKind::kModule;
-  return SourceKind::kOther;
-}
-
-SourceKind SourceKindByContent(const char* path) {
-  platform::FileHandle file = platform::CurrentPlatform().OpenForSharedReading(path);
-  if (!file) return SourceKind::kOther;
-  uint8_t head[kDosHeaderSize] = {};
-  uint32_t done = 0;
-  if (!file->ReadAt(0, head, sizeof head, &done)) return SourceKind::kOther;
-  const formats::ByteView start(std::span<const uint8_t>(head, done));
-  // An icon file: reserved 0 and type 1, and room for its stated entries.
+// What a source's first bytes say: an icon file's header with room for its
+// stated entries, or MZ with a PE or NE header where the DOS header points.
+platform::Result<SourceKind> KindOfBytes(platform::File& file) {
+  uint8_t head[formats::kDosHeaderSize] = {};
+  const platform::Result<size_t> got = file.ReadAt(0, head);
+  if (!got) return got.failure();
+  const formats::ByteView start(std::span<const uint8_t>(head, *got));
   if (start.Le16(0) == 0 && start.Le16(2) == 1) {
     const uint64_t count = start.Le16(4).value_or(0);
-    uint64_t size = 0;
-    if (file->Size(&size) && size >= kIcoHeaderSize + count * kIcoDirectoryEntrySize) {
-      return SourceKind::kIconFile;
-    }
-    return SourceKind::kOther;
+    const platform::Result<uint64_t> size = file.Size();
+    if (!size) return size.failure();
+    return *size >= kIcoHeaderSize + count * kIcoDirectoryEntrySize ? SourceKind::kIconFile
+                                                                    : SourceKind::kOther;
   }
-  if (!start.Matches(0, "MZ")) return SourceKind::kOther;
-  const std::optional<uint32_t> newHeader = start.Le32(kNewHeaderOffsetAt);
+  if (!start.Matches(0, formats::kDosMagic)) return SourceKind::kOther;
+  const std::optional<uint32_t> newHeader = start.Le32(formats::kNewHeaderOffsetAt);
   uint8_t signature[4] = {};
-  if (!newHeader || !ReadAt(*file, *newHeader, signature)) return SourceKind::kOther;
-  const formats::ByteView found(signature);
-  if (found.Matches(0, std::string_view("PE\0\0", 4)) || found.Matches(0, "NE")) {
+  if (!newHeader) return SourceKind::kOther;
+  const platform::Result<size_t> read = file.ReadAt(*newHeader, signature);
+  if (!read) return read.failure();
+  const formats::ByteView found(std::span<const uint8_t>(signature, *read));
+  if (found.Matches(0, formats::kPeSignature) || found.Matches(0, formats::kNeSignature)) {
     return SourceKind::kModule;
   }
   return SourceKind::kOther;
 }
 
-IconSource OpenIconSource(const char* path, KindRule rule) {
-  IconSource source;
-  if (rule == KindRule::kByContent) {
-    // A module that opens is one by content too, and is then opened once;
-    // only what does not open is looked at further.
-    source.module = platform::CurrentPlatform().OpenModuleAsData(path);
-    if (source.module) {
-      source.kind = SourceKind::kModule;
-      return source;
-    }
-  }
-  source.kind = rule == KindRule::kByName ? SourceKindByName(path) : SourceKindByContent(path);
+// Reads or opens the source as its kind says, and says why it cannot.
+void OpenAsKind(const platform::Source& input, IconSource& source) {
+  const auto fail = [&](const platform::Failure& cause) {
+    source.failure = SourceFailure(source.kind == SourceKind::kIconFile,
+                                   source.kind == SourceKind::kModule, cause);
+    source.cause = cause;
+  };
   switch (source.kind) {
-    case SourceKind::kIconFile:
-      source.iconFile = ReadIcoFile(path);
-      if (!source.iconFile) {
-        source.failure =
-            WhyUnreadable(path, ExtractionFailure::kNotAnIconFile, &source.systemReason);
+    case SourceKind::kIconFile: {
+      platform::Result<IconImageSetPtr> read = ReadIcoFile(input);
+      if (read) {
+        source.iconFile = std::move(*read);
+      } else {
+        fail(read.failure());
       }
       break;
-    case SourceKind::kModule:
-      source.module = platform::CurrentPlatform().OpenModuleAsData(path);
-      if (!source.module) {
-        source.failure = WhyUnreadable(path, ExtractionFailure::kNotAModule, &source.systemReason);
+    }
+    case SourceKind::kModule: {
+      platform::Result<platform::ModuleHandle> opened = input.OpenModule();
+      if (opened) {
+        source.module = std::move(*opened);
+      } else {
+        fail(opened.failure());
       }
       break;
+    }
     case SourceKind::kOther:
-      source.failure =
-          rule == KindRule::kByContent
-              ? WhyUnreadable(path, ExtractionFailure::kUnknownSourceKind, &source.systemReason)
-              : ExtractionFailure::kUnknownSourceKind;
+      source.failure = ExtractionFailure::kUnknownSourceKind;
       break;
   }
+}
+
+}  // namespace
+
+SourceKind SourceKindByName(const platform::Source& source) {
+  const std::string kind = source.LowerCaseKind();
+  if (kind == "ico") return SourceKind::kIconFile;
+  if (kind == "exe" || kind == "dll" || kind == "icl") return SourceKind::kModule;
+  return SourceKind::kOther;
+}
+
+platform::Result<SourceKind> SourceKindByContent(const platform::Source& source) {
+  platform::Result<platform::FileHandle> file = source.OpenFile(platform::Sharing::kShared);
+  if (!file) return file.failure();
+  return KindOfBytes(**file);
+}
+
+IconSource OpenIconSource(const platform::Source& input, KindRule rule) {
+  IconSource source;
+  if (rule == KindRule::kByName) {
+    source.kind = SourceKindByName(input);
+    OpenAsKind(input, source);
+    return source;
+  }
+  // A module that opens is one by content too, and is then opened once;
+  // only what does not open is looked at further.
+  platform::Result<platform::ModuleHandle> module = input.OpenModule();
+  if (module) {
+    source.kind = SourceKind::kModule;
+    source.module = std::move(*module);
+    return source;
+  }
+  const platform::Result<SourceKind> kind = SourceKindByContent(input);
+  if (!kind) {
+    source.failure = SourceFailure(false, false, kind.failure());
+    source.cause = kind.failure();
+    return source;
+  }
+  source.kind = *kind;
+  if (source.kind == SourceKind::kModule) {
+    // The bytes begin as a module's, but the module reader refused it: its
+    // own failure says why.
+    source.failure = SourceFailure(false, true, module.failure());
+    source.cause = module.failure();
+    return source;
+  }
+  OpenAsKind(input, source);
   return source;
 }
 

@@ -55,54 +55,62 @@ size_t ImageLength(const platform::Module& module, std::span<const uint8_t> byte
 
 // Copies one RT_ICON resource into the image, at the length ImageLength
 // gives. `budget` is what the group may still take.
-bool ReadIconImage(platform::Module& module, const formats::IconGroupEntry& entry, uint64_t* budget,
-                   IconImage* image) {
-  std::span<const uint8_t> bytes;
-  if (!module.LoadResourceBytes(platform::ResourceType::kIcon,
-                                platform::ResourceName::FromId(entry.iconId), &bytes)) {
-    return false;
-  }
-  bytes = bytes.first(ImageLength(module, bytes, entry.byteCount));
-  if (bytes.size() > *budget) return false;
+platform::Status ReadIconImage(platform::Module& module, const formats::IconGroupEntry& entry,
+                               uint64_t* budget, IconImage* image) {
+  platform::Result<std::span<const uint8_t>> loaded = module.LoadResourceBytes(
+      platform::ResourceType::kIcon, platform::ResourceName::FromId(entry.iconId));
+  if (!loaded) return loaded.failure();
+  const std::span<const uint8_t> bytes =
+      loaded->first(ImageLength(module, *loaded, entry.byteCount));
+  if (bytes.size() > *budget) return platform::FailureOf(platform::FailureKind::kTooLarge);
   *budget -= bytes.size();
   const auto byteCount = static_cast<uint32_t>(bytes.size());
-  if (!image->bits.Allocate(byteCount)) return false;
+  if (!image->bits.Allocate(byteCount)) {
+    return platform::FailureOf(platform::FailureKind::kOutOfMemory);
+  }
   if (byteCount > 0) std::memcpy(image->bits.data(), bytes.data(), byteCount);
   image->byteCount = byteCount;
-  return SetupIconImage(image) != 0;
+  SetupIconImage(*image);
+  return {};
 }
 
 }  // namespace
 
-IconImageSetPtr ReadModuleIconGroup(platform::Module& module, const char* modulePath,
-                                    const platform::ResourceName& groupName) {
-  std::span<const uint8_t> group;
-  if (!module.LoadResourceBytes(platform::ResourceType::kGroupIcon, groupName, &group)) {
-    return nullptr;
-  }
+platform::Result<IconImageSetPtr> ReadModuleIconGroup(platform::Module& module,
+                                                      const char* moduleName,
+                                                      const platform::ResourceName& groupName) {
+  const platform::Result<std::span<const uint8_t>> group =
+      module.LoadResourceBytes(platform::ResourceType::kGroupIcon, groupName);
+  if (!group) return group.failure();
   // A group that says more images than it holds gives those whose entries
   // it holds whole: the rest are not there to read.
   const std::optional<formats::IconGroupDirectory> directory =
-      formats::IconGroupDirectory::Parse(formats::ByteView(group));
-  if (!directory) return nullptr;
+      formats::IconGroupDirectory::Parse(formats::ByteView(*group));
+  if (!directory) return platform::FailureOf(platform::FailureKind::kTruncated);
   const uint32_t imageCount = directory->heldCount();
 
-  IconImageSetPtr set = NewIconImageSet(imageCount);
-  if (!set) return nullptr;
-  StoreSourceName(set->moduleFileName, modulePath);
+  platform::Result<IconImageSetPtr> made = NewIconImageSet(imageCount);
+  if (!made) return made.failure();
+  IconImageSetPtr set = std::move(*made);
+  StoreSourceName(set->moduleFileName, moduleName);
   uint64_t budget = kLargestGroupBytes;
   for (uint32_t i = 0; i < imageCount; ++i) {
     const std::optional<formats::IconGroupEntry> entry = directory->Entry(i);
-    if (!entry || !ReadIconImage(module, *entry, &budget, &set->images[i])) return nullptr;
+    if (!entry) return platform::FailureOf(platform::FailureKind::kTruncated);
+    if (const platform::Status read = ReadIconImage(module, *entry, &budget, &set->images[i]);
+        !read) {
+      return read.failure();
+    }
   }
   return set;
 }
 
-IconImageSetPtr ReadModuleIconGroup(const char* modulePath,
-                                    const platform::ResourceName* groupName) {
-  platform::ModuleHandle module = platform::CurrentPlatform().OpenModuleAsData(modulePath);
-  if (!module || groupName == nullptr) return nullptr;
-  return ReadModuleIconGroup(*module, modulePath, *groupName);
+platform::Result<IconImageSetPtr> ReadModuleIconGroup(const platform::Source& source,
+                                                      const platform::ResourceName* groupName) {
+  platform::Result<platform::ModuleHandle> module = source.OpenModule();
+  if (!module) return module.failure();
+  if (groupName == nullptr) return platform::FailureOf(platform::FailureKind::kNoSuchGroup);
+  return ReadModuleIconGroup(**module, source.name().c_str(), *groupName);
 }
 
 }  // namespace tesvarov::iconengine

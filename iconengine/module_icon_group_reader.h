@@ -12,24 +12,24 @@
 #include "formats/icon_group_directory.h"
 #include "iconengine/icon_image_set.h"
 #include "platform/platform.h"
+#include "platform/source.h"
 
 namespace tesvarov::iconengine {
 
-using formats::kGroupEntrySize;
-using formats::kGroupHeaderSize;
 // The most image bytes one group may bring. Each entry gets its own copy of
 // its RT_ICON, so a small module whose group names one large icon thousands
 // of times would otherwise ask for gigabytes; real icons stay far below.
 inline constexpr uint64_t kLargestGroupBytes = 64ULL << 20;
 
-// Null on any failure, and without a group name; nothing allocated survives
-// a failed call, and the module is released before it returns.
-IconImageSetPtr ReadModuleIconGroup(const char* modulePath,
-                                    const platform::ResourceName* groupName);
+// Opens the source as a module, reads the group and releases the module.
+// kNoSuchGroup without a group name; nothing allocated survives a failed call.
+platform::Result<IconImageSetPtr> ReadModuleIconGroup(const platform::Source& source,
+                                                      const platform::ResourceName* groupName);
 
-// The same from a module the caller holds open; `modulePath` only names the
+// The same from a module the caller holds open; `moduleName` only names the
 // set's source. The module stays open.
-IconImageSetPtr ReadModuleIconGroup(platform::Module& module, const char* modulePath,
-                                    const platform::ResourceName& groupName);
+platform::Result<IconImageSetPtr> ReadModuleIconGroup(platform::Module& module,
+                                                      const char* moduleName,
+                                                      const platform::ResourceName& groupName);
 
 }  // namespace tesvarov::iconengine

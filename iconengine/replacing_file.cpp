@@ -25,44 +25,53 @@ std::string TemporaryNameBeside(const std::string& targetPath, int attempt) {
 
 ReplacingFile::~ReplacingFile() { Discard(); }
 
-bool ReplacingFile::Begin(const char* targetPath) {
+platform::Status ReplacingFile::Begin(const char* targetPath) {
   Discard();
   targetPath_ = targetPath;
-  platform::Platform& system = platform::CurrentPlatform();
   // A name of our own beside the target, so that the final rename stays on
-  // one file system; CREATE_NEW never takes over someone else's file.
+  // one file system; CREATE_NEW never takes over someone else's file. A
+  // name that exists is passed over; any other failure is the folder's and
+  // is the answer.
+  platform::Failure failure = platform::FailureOf(platform::FailureKind::kCannotCreate);
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     std::string candidate = TemporaryNameBeside(targetPath_, attempt);
     if (candidate.empty()) break;
-    file_ = system.CreateNewForWriting(candidate.c_str());
-    if (file_) {
+    platform::Result<platform::FileHandle> created = system_.CreateNewForWriting(candidate.c_str());
+    if (created) {
+      file_ = std::move(*created);
       temporaryPath_ = std::move(candidate);
-      return true;
+      return {};
     }
+    failure = created.failure();
+    if (failure.kind != platform::FailureKind::kAlreadyExists) break;
   }
-  return false;
+  return failure;
 }
 
-bool ReplacingFile::Write(const void* bytes, uint32_t count) {
-  uint32_t done = 0;
-  return file_ && file_->Write(bytes, count, &done) && done == count;
+platform::Status ReplacingFile::Write(std::span<const uint8_t> bytes) {
+  if (!file_) return platform::FailureOf(platform::FailureKind::kWriteFailed);
+  return file_->Write(bytes);
 }
 
-bool ReplacingFile::Commit() {
-  if (!file_) return false;
+platform::Status ReplacingFile::Commit() {
+  if (!file_) return platform::FailureOf(platform::FailureKind::kWriteFailed);
   file_.reset();
-  if (!platform::CurrentPlatform().ReplaceFile(temporaryPath_.c_str(), targetPath_.c_str())) {
+  if (const platform::Status replaced =
+          system_.ReplaceFile(temporaryPath_.c_str(), targetPath_.c_str());
+      !replaced) {
     Discard();
-    return false;
+    return replaced;
   }
   temporaryPath_.clear();
-  return true;
+  return {};
 }
 
 void ReplacingFile::Discard() {
   file_.reset();
   if (!temporaryPath_.empty()) {
-    platform::CurrentPlatform().RemoveFile(temporaryPath_.c_str());
+    // Best effort: a temporary file that cannot be removed changes nothing
+    // about the outcome already reported.
+    (void)system_.RemoveFile(temporaryPath_.c_str());
     temporaryPath_.clear();
   }
 }

@@ -3,6 +3,8 @@
 // target stays byte for byte and no temporary file remains.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/platform.h"
@@ -11,25 +13,26 @@ namespace tesvarov::iconengine {
 
 class ReplacingFile {
  public:
-  ReplacingFile() = default;
+  explicit ReplacingFile(platform::Platform& system) : system_(system) {}
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
   // Without a successful Commit, removes the temporary file.
   ~ReplacingFile();
 
-  // Creates a new temporary file in the target's directory; false when it
-  // cannot be created (missing or read-only directory, among others).
-  bool Begin(const char* targetPath);
+  // Creates a new temporary file in the target's directory; the system's
+  // failure when it cannot be created (a missing or read-only directory).
+  platform::Status Begin(const char* targetPath);
 
-  // All-or-nothing write of `count` bytes; false when fewer were written.
-  bool Write(const void* bytes, uint32_t count);
+  // All-or-nothing write of the bytes.
+  platform::Status Write(std::span<const uint8_t> bytes);
 
   // Closes the temporary file and puts it in the target's place.
-  bool Commit();
+  platform::Status Commit();
 
  private:
   void Discard();
 
+  platform::Platform& system_;
   platform::FileHandle file_;
   std::string targetPath_;
   std::string temporaryPath_;

@@ -27,6 +27,7 @@ struct DibParts {
   formats::ByteView andRows;
   uint32_t xorRowBytes = 0;
   uint32_t andRowBytes = 0;
+  bool hasMask = true;  // false for a 32-bit image stored without its AND rows
 };
 
 bool IsIconDepth(uint32_t bits) {
@@ -53,10 +54,8 @@ RenderFailure LocateParts(formats::ByteView bytes, DibParts* parts) {
   parts->height = static_cast<uint32_t>(xorHeight);
   parts->bitsPerPixel = header.biBitCount;
 
-  // The colour table has biClrUsed entries, or 2^bits for palette depths
-  // when biClrUsed is 0; deeper images may carry one too, which is skipped.
-  uint32_t colors = header.biClrUsed;
-  if (colors == 0 && header.biBitCount <= 8) colors = 1U << header.biBitCount;
+  // Deeper images may carry a colour table too, which is skipped.
+  const uint32_t colors = formats::DibDeclaredColorCount(header);
   if (colors > kMaxColorTableEntries) return RenderFailure::kBadColorTable;
 
   // Both row lengths fit easily: sides are at most kMaxImageSide.
@@ -65,14 +64,24 @@ RenderFailure LocateParts(formats::ByteView bytes, DibParts* parts) {
   const uint64_t tableAt = header.biSize;
   const uint64_t xorAt = tableAt + uint64_t{colors} * 4;
   const uint64_t xorSize = uint64_t{parts->xorRowBytes} * parts->height;
+  const uint64_t andAt = xorAt + xorSize;
   const uint64_t andSize = uint64_t{parts->andRowBytes} * parts->height;
   const std::optional<formats::ByteView> table = bytes.Sub(tableAt, uint64_t{colors} * 4);
   const std::optional<formats::ByteView> xorRows = bytes.Sub(xorAt, xorSize);
-  const std::optional<formats::ByteView> andRows = bytes.Sub(xorAt + xorSize, andSize);
-  if (!table || !xorRows || !andRows) return RenderFailure::kTruncated;
+  if (!table || !xorRows) return RenderFailure::kTruncated;
   parts->colorTable = *table;
   parts->xorRows = *xorRows;
-  parts->andRows = *andRows;
+  const std::optional<formats::ByteView> andRows = bytes.Sub(andAt, andSize);
+  if (andRows) {
+    parts->andRows = *andRows;
+    return RenderFailure::kNone;
+  }
+  // Favicons often store their 32-bit images without the mask, the image
+  // ending right after its XOR rows; browsers draw them from their alpha.
+  // A mask cut part-way, or one missing below 32 bits, leaves no way to
+  // tell which pixels show.
+  if (parts->bitsPerPixel != 32 || bytes.size() != andAt) return RenderFailure::kTruncated;
+  parts->hasMask = false;
   return RenderFailure::kNone;
 }
 
@@ -131,9 +140,11 @@ bool MaskedOut(const DibParts& parts, uint32_t x, uint32_t y) {
 }
 
 // A 32-bit image uses its alpha channel unless every alpha byte is 0; then,
-// as for the other depths, the AND mask decides.
+// as for the other depths, the AND mask decides. Without a mask the alpha
+// channel decides whatever it holds.
 bool UsesAlphaChannel(const DibParts& parts) {
   if (parts.bitsPerPixel != 32) return false;
+  if (!parts.hasMask) return true;
   for (uint32_t y = 0; y < parts.height; ++y) {
     const uint64_t row = uint64_t{parts.xorRowBytes} * y;
     for (uint32_t x = 0; x < parts.width; ++x) {
@@ -145,12 +156,12 @@ bool UsesAlphaChannel(const DibParts& parts) {
 
 }  // namespace
 
-RenderFailure RenderDib(formats::ByteView bytes, RgbaImage* image) {
+platform::Result<RgbaImage> RenderDib(formats::ByteView bytes) {
   DibParts parts;
   const RenderFailure failure = LocateParts(bytes, &parts);
-  if (failure != RenderFailure::kNone) return failure;
+  if (failure != RenderFailure::kNone) return CannotDraw(failure);
   const bool alphaChannel = UsesAlphaChannel(parts);
-  *image = NewRgbaImage(parts.width, parts.height);
+  RgbaImage image = NewRgbaImage(parts.width, parts.height);
   for (uint32_t y = 0; y < parts.height; ++y) {
     const uint64_t row = StoredRowStart(parts, parts.xorRowBytes, y);
     for (uint32_t x = 0; x < parts.width; ++x) {
@@ -161,14 +172,14 @@ RenderFailure RenderDib(formats::ByteView bytes, RgbaImage* image) {
       } else {
         alpha = MaskedOut(parts, x, y) ? 0 : 255;
       }
-      uint8_t* pixel = image->Pixel(x, y);
+      uint8_t* pixel = image.Pixel(x, y);
       pixel[0] = color.red;
       pixel[1] = color.green;
       pixel[2] = color.blue;
       pixel[3] = alpha;
     }
   }
-  return RenderFailure::kNone;
+  return image;
 }
 
 }  // namespace tesvarov::imaging

@@ -6,17 +6,11 @@
 
 namespace tesvarov::imaging {
 
-RenderedImage RenderImage(const iconengine::IconImage& image) {
-  RenderedImage rendered;
+platform::Result<RgbaImage> RenderImage(const iconengine::IconImage& image) {
   const formats::ByteView bytes = image.View();
   // Told by the bytes themselves, as Windows tells a PNG image from a DIB.
-  if (iconengine::IsPngImage(bytes)) {
-    rendered.failure = DecodePng(bytes, &rendered.image);
-  } else {
-    rendered.failure = RenderDib(bytes, &rendered.image);
-  }
-  if (rendered.failure != RenderFailure::kNone) rendered.image = RgbaImage{};
-  return rendered;
+  if (iconengine::IsPngImage(bytes)) return DecodePng(bytes);
+  return RenderDib(bytes);
 }
 
 }  // namespace tesvarov::imaging

@@ -5,15 +5,13 @@
 #include "iconengine/icon_image_set.h"
 #include "imaging/render_failure.h"
 #include "imaging/rgba_image.h"
+#include "platform/result.h"
 
 namespace tesvarov::imaging {
 
-struct RenderedImage {
-  RenderFailure failure = RenderFailure::kNone;
-  RgbaImage image;  // empty unless failure is kNone
-};
-
-// Reads only the image's own bytes (IconImage::View()).
-RenderedImage RenderImage(const iconengine::IconImage& image);
+// Reads only the image's own bytes (IconImage::View()). kCannotDraw with
+// the RenderFailure as its detail when the image cannot be drawn;
+// kNoPngLibrary for a PNG image when libspng cannot be loaded.
+platform::Result<RgbaImage> RenderImage(const iconengine::IconImage& image);
 
 }  // namespace tesvarov::imaging

@@ -2,9 +2,9 @@
 // show at a size, scaling, and PNG files.
 //
 //   std::optional<uint32_t> index = ChooseImage(set, 256);
-//   RenderedImage rendered = RenderImage(set.images[*index]);
-//   if (rendered.failure == RenderFailure::kNone)
-//     WritePng(path, ScaleToFit(rendered.image, 256));
+//   platform::Result<RgbaImage> drawn = RenderImage(set.images[*index]);
+//   if (!drawn) return drawn.failure();  // DrawingFailureText tells why
+//   return WritePng(platform::SystemPlatform(), path, ScaleToFit(*drawn, 256));
 #pragma once
 
 #include "imaging/icon_image_rendering.h"

@@ -12,42 +12,45 @@ namespace {
 constexpr size_t kMaxChunkBytes = 1U << 20;
 constexpr size_t kMaxChunkCacheBytes = 4U << 20;
 
+platform::Failure DecodingFailure(int error) {
+  if (error == SPNG_EMEM) return platform::FailureOf(platform::FailureKind::kOutOfMemory);
+  return CannotDraw(RenderFailure::kBadPng);
+}
+
 }  // namespace
 
-RenderFailure DecodePng(formats::ByteView bytes, RgbaImage* image) {
+platform::Result<RgbaImage> DecodePng(formats::ByteView bytes) {
   const PngLibrary* spng = Png();
-  if (spng == nullptr) return RenderFailure::kNoPngLibrary;
+  if (spng == nullptr) return platform::FailureOf(platform::FailureKind::kNoPngLibrary);
   SpngContext context = NewSpngContext(*spng, 0);
-  if (!context) return RenderFailure::kBadPng;
+  if (!context) return platform::FailureOf(platform::FailureKind::kOutOfMemory);
   spng_ctx* png = context.get();
   if (spng->setImageLimits(png, kMaxImageSide, kMaxImageSide) != 0 ||
       spng->setChunkLimits(png, kMaxChunkBytes, kMaxChunkCacheBytes) != 0 ||
       spng->setPngBuffer(png, bytes.bytes().data(), bytes.bytes().size()) != 0) {
-    return RenderFailure::kBadPng;
+    return CannotDraw(RenderFailure::kBadPng);
   }
   spng_ihdr header{};
   const int headerError = spng->getHeader(png, &header);
   if (headerError == SPNG_EWIDTH || headerError == SPNG_EHEIGHT ||
       headerError == SPNG_EUSER_WIDTH || headerError == SPNG_EUSER_HEIGHT) {
-    return RenderFailure::kBadSize;
+    return CannotDraw(RenderFailure::kBadSize);
   }
-  if (headerError != 0) return RenderFailure::kBadPng;
+  if (headerError != 0) return DecodingFailure(headerError);
   if (header.width == 0 || header.height == 0 || header.width > kMaxImageSide ||
       header.height > kMaxImageSide) {
-    return RenderFailure::kBadSize;
+    return CannotDraw(RenderFailure::kBadSize);
   }
   size_t decodedSize = 0;
   if (spng->decodedImageSize(png, SPNG_FMT_RGBA8, &decodedSize) != 0 ||
       decodedSize != size_t{header.width} * header.height * 4) {
-    return RenderFailure::kBadPng;
+    return CannotDraw(RenderFailure::kBadPng);
   }
   RgbaImage decoded = NewRgbaImage(header.width, header.height);
-  if (spng->decodeImage(png, decoded.pixels.data(), decoded.pixels.size(), SPNG_FMT_RGBA8,
-                        SPNG_DECODE_TRNS) != 0) {
-    return RenderFailure::kBadPng;
-  }
-  *image = std::move(decoded);
-  return RenderFailure::kNone;
+  const int decodeError = spng->decodeImage(png, decoded.pixels.data(), decoded.pixels.size(),
+                                            SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+  if (decodeError != 0) return DecodingFailure(decodeError);
+  return decoded;
 }
 
 }  // namespace tesvarov::imaging

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <span>
 
 #include "iconengine/replacing_file.h"
 #include "imaging/spng_context.h"
@@ -15,17 +16,22 @@ struct FreeWithFree {
   void operator()(void* block) const { std::free(block); }
 };
 
+platform::Failure EncodingFailure(int error) {
+  return platform::FailureOf(error == SPNG_EMEM ? platform::FailureKind::kOutOfMemory
+                                                : platform::FailureKind::kCannotEncode);
+}
+
 }  // namespace
 
-std::optional<std::vector<uint8_t>> EncodePng(const RgbaImage& image) {
+platform::Result<std::vector<uint8_t>> EncodePng(const RgbaImage& image) {
   if (image.width == 0 || image.height == 0 ||
       image.pixels.size() != size_t{image.width} * image.height * 4) {
-    return std::nullopt;
+    return platform::FailureOf(platform::FailureKind::kCannotEncode);
   }
   const PngLibrary* spng = Png();
-  if (spng == nullptr) return std::nullopt;
+  if (spng == nullptr) return platform::FailureOf(platform::FailureKind::kNoPngLibrary);
   SpngContext context = NewSpngContext(*spng, SPNG_CTX_ENCODER);
-  if (!context) return std::nullopt;
+  if (!context) return platform::FailureOf(platform::FailureKind::kOutOfMemory);
   spng_ctx* png = context.get();
   spng_ihdr header{};
   header.width = image.width;
@@ -34,27 +40,31 @@ std::optional<std::vector<uint8_t>> EncodePng(const RgbaImage& image) {
   header.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
   // Icons are small: fast deflate costs a few per cent in size and saves
   // most of the encoding time, which counts when a folder is thumbnailed.
-  if (spng->setOption(png, SPNG_ENCODE_TO_BUFFER, 1) != 0 ||
-      spng->setOption(png, SPNG_IMG_COMPRESSION_LEVEL, kCompressionLevel) != 0 ||
-      spng->setHeader(png, &header) != 0 ||
-      spng->encodeImage(png, image.pixels.data(), image.pixels.size(), SPNG_FMT_PNG,
-                        SPNG_ENCODE_FINALIZE) != 0) {
-    return std::nullopt;
+  int error = spng->setOption(png, SPNG_ENCODE_TO_BUFFER, 1);
+  if (error == 0) error = spng->setOption(png, SPNG_IMG_COMPRESSION_LEVEL, kCompressionLevel);
+  if (error == 0) error = spng->setHeader(png, &header);
+  if (error == 0) {
+    error = spng->encodeImage(png, image.pixels.data(), image.pixels.size(), SPNG_FMT_PNG,
+                              SPNG_ENCODE_FINALIZE);
   }
+  if (error != 0) return EncodingFailure(error);
   size_t length = 0;
-  int error = 0;
   const std::unique_ptr<void, FreeWithFree> buffer(spng->getPngBuffer(png, &length, &error));
-  if (!buffer || error != 0) return std::nullopt;
+  if (error != 0) return EncodingFailure(error);
+  if (!buffer) return platform::FailureOf(platform::FailureKind::kCannotEncode);
   const auto* bytes = static_cast<const uint8_t*>(buffer.get());
   return std::vector<uint8_t>(bytes, bytes + length);
 }
 
-bool WritePng(const char* path, const RgbaImage& image) {
-  const std::optional<std::vector<uint8_t>> png = EncodePng(image);
-  if (!png || png->size() > UINT32_MAX) return false;
-  iconengine::ReplacingFile file;
-  return file.Begin(path) && file.Write(png->data(), static_cast<uint32_t>(png->size())) &&
-         file.Commit();
+platform::Status WritePng(platform::Platform& system, const char* path, const RgbaImage& image) {
+  const platform::Result<std::vector<uint8_t>> png = EncodePng(image);
+  if (!png) return png.failure();
+  iconengine::ReplacingFile file(system);
+  if (platform::Status begun = file.Begin(path); !begun) return begun;
+  if (platform::Status written = file.Write(std::span<const uint8_t>(*png)); !written) {
+    return written;
+  }
+  return file.Commit();
 }
 
 }  // namespace tesvarov::imaging

@@ -1,5 +1,7 @@
 #include "imaging/render_failure.h"
 
+#include "platform/failure_text.h"
+
 namespace tesvarov::imaging {
 
 const char* RenderFailureText(RenderFailure failure) {
@@ -20,10 +22,25 @@ const char* RenderFailureText(RenderFailure failure) {
       return "the image's colour table is too large";
     case RenderFailure::kBadPng:
       return "the image's PNG data does not decode";
-    case RenderFailure::kNoPngLibrary:
-      return "libspng, which decodes PNG, cannot be loaded";
   }
   return "unknown failure";
+}
+
+platform::Failure CannotDraw(RenderFailure reason) {
+  return platform::Failure{.kind = platform::FailureKind::kCannotDraw,
+                           .systemCode = 0,
+                           .detail = static_cast<uint16_t>(reason)};
+}
+
+RenderFailure RenderFailureOf(const platform::Failure& failure) {
+  if (failure.kind != platform::FailureKind::kCannotDraw) return RenderFailure::kNone;
+  return static_cast<RenderFailure>(failure.detail);
+}
+
+std::string DrawingFailureText(const platform::Failure& failure) {
+  const RenderFailure reason = RenderFailureOf(failure);
+  if (reason != RenderFailure::kNone) return RenderFailureText(reason);
+  return platform::FailureText(failure);
 }
 
 }  // namespace tesvarov::imaging

@@ -6,24 +6,27 @@
 #include <span>
 
 #include "platform/interface.h"
+#include "platform/result.h"
 
 namespace tesvarov::platform {
 
 class Clipboard : public Interface {
  public:
-  virtual bool Open() = 0;
-  virtual bool Empty() = 0;
+  virtual Status Open() = 0;
+  virtual Status Empty() = 0;
   // Copies the block into clipboard-owned memory and hands it over.
-  virtual bool SetDib(std::span<const uint8_t> block) = 0;
+  virtual Status SetDib(std::span<const uint8_t> block) = 0;
   virtual void Close() = 0;
 };
 
 // For a process that has no clipboard to reach: every step fails.
 class AbsentClipboard final : public Clipboard {
  public:
-  bool Open() override { return false; }
-  bool Empty() override { return false; }
-  bool SetDib(std::span<const uint8_t> /*block*/) override { return false; }
+  Status Open() override { return FailureOf(FailureKind::kClipboardUnavailable); }
+  Status Empty() override { return FailureOf(FailureKind::kClipboardUnavailable); }
+  Status SetDib(std::span<const uint8_t> /*block*/) override {
+    return FailureOf(FailureKind::kClipboardUnavailable);
+  }
   void Close() override {}
 };
 

@@ -1,7 +1,7 @@
 // What the icon engine needs of the operating system: files, modules opened
-// as data with their resources, and the clipboard. The engine reaches the
-// system through CurrentPlatform() only; win32/ and posix/ implement it, and
-// tests may put a decorator in front of it to inject faults.
+// as data with their resources, and the clipboard. Every engine call is
+// handed the platform or source it works on; win32/ and posix/ implement the
+// system's, and tests hand in platforms of their own.
 #pragma once
 
 #include <cstddef>
@@ -13,26 +13,28 @@
 #include "platform/clipboard.h"
 #include "platform/interface.h"
 #include "platform/resource_name.h"
+#include "platform/result.h"
 
 namespace tesvarov::platform {
 
-// An open file, held without sharing for as long as the object lives.
+// An open file. Read by position alone, so that one file can serve many
+// readers without a shared position; written from its start, in order.
 class File : public Interface {
  public:
-  // One read or write at the current position, as ReadFile/WriteFile: true
-  // when the call itself succeeded; *done tells how many bytes moved.
-  virtual bool Read(void* buffer, uint32_t count, uint32_t* done) = 0;
-  virtual bool Write(const void* buffer, uint32_t count, uint32_t* done) = 0;
-  // SetFilePointer(distance, no high part, FILE_BEGIN); false where that
-  // gives INVALID_SET_FILE_POINTER (a negative distance among others).
-  virtual bool SeekFromBegin(int32_t distance) = 0;
+  // Up to buffer.size() bytes from `offset`: fewer only where the file ends
+  // (none at or beyond its end). A failure only when the system refuses.
+  virtual Result<size_t> ReadAt(uint64_t offset, std::span<uint8_t> buffer) = 0;
+  // All of `bytes` behind what was written before; kWriteFailed when the
+  // system refused them or took fewer (a full disk).
+  virtual Status Write(std::span<const uint8_t> bytes) = 0;
   // The file's length in bytes.
-  virtual bool Size(uint64_t* size) = 0;
-  // Bounded positioned read that leaves the current position alone as far
-  // as callers may rely on; used by the module readers.
-  virtual bool ReadAt(uint64_t offset, void* buffer, uint32_t count, uint32_t* done) = 0;
+  virtual Result<uint64_t> Size() = 0;
 };
 using FileHandle = std::unique_ptr<File>;
+
+// Exactly buffer.size() bytes from `offset`: kTruncated when the file ends
+// before them, else the read's own failure.
+Status ReadExactlyAt(File& file, uint64_t offset, std::span<uint8_t> buffer);
 
 // RT_ICON and RT_GROUP_ICON as integer resource types.
 enum class ResourceType : uint16_t { kIcon = 3, kGroupIcon = 14 };
@@ -45,15 +47,16 @@ class Module : public Interface {
   using NameVisitor = bool (*)(const ResourceName& name, void* context);
 
   // EnumResourceNamesA: visits every name of the type in the loader's order
-  // (text names first, then integer identifiers). False when the module has
-  // no resource of that type or its directory cannot be read.
-  virtual bool EnumerateNames(ResourceType type, NameVisitor visitor, void* context) = 0;
+  // (text names first, then integer identifiers). kNoResources when the
+  // module has no resource of that type; the reader's failure when its
+  // directory cannot be read, before any name is visited.
+  virtual Status EnumerateNames(ResourceType type, NameVisitor visitor, void* context) = 0;
 
   // FindResourceA + LoadResource + LockResource + SizeofResource in one: the
-  // resource's bytes, valid while the module lives. False when it is missing
-  // or cannot be loaded. A text name compares case-insensitively.
-  virtual bool LoadResourceBytes(ResourceType type, const ResourceName& name,
-                                 std::span<const uint8_t>* bytes) = 0;
+  // resource's bytes, valid while the module lives. kNoSuchResource when it
+  // is missing. A text name compares case-insensitively.
+  virtual Result<std::span<const uint8_t>> LoadResourceBytes(ResourceType type,
+                                                             const ResourceName& name) = 0;
 
   // True for NE modules, whose resource table gives lengths in alignment
   // units: a resource's bytes may then end in padding beyond its own length.
@@ -64,25 +67,26 @@ using ModuleHandle = std::unique_ptr<Module>;
 // The path's last up-to-three bytes with ASCII letters lowered.
 std::string AsciiLowerCaseKind(const char* path);
 
+// The files, modules and clipboard of a system, reached by path: the
+// system's own (SystemPlatform()), or one of a test's.
 class Platform : public Interface {
  public:
-  // CreateFileA(GENERIC_READ, share 0, OPEN_EXISTING). Null on failure.
-  virtual FileHandle OpenForReading(const char* path) = 0;
+  // CreateFileA(GENERIC_READ, share 0, OPEN_EXISTING).
+  virtual Result<FileHandle> OpenForReading(const char* path) = 0;
   // The same with FILE_SHARE_READ, as the loader opens a module as data:
   // other readers of the module (another extraction, a thumbnailer) are let
   // in while it is read, writers are still kept out. Our own module reader
   // and the look at a file's first bytes open files this way.
-  virtual FileHandle OpenForSharedReading(const char* path) { return OpenForReading(path); }
+  virtual Result<FileHandle> OpenForSharedReading(const char* path) { return OpenForReading(path); }
   // CreateFileA(GENERIC_WRITE, share 0, CREATE_NEW): fails when the file
   // exists. Writers create their temporary file with it.
-  virtual FileHandle CreateNewForWriting(const char* path) = 0;
+  virtual Result<FileHandle> CreateNewForWriting(const char* path) = 0;
   // Puts `from` in the place of `to`, replacing an existing `to` at once
   // (MoveFileExA with MOVEFILE_REPLACE_EXISTING, or rename).
-  virtual bool ReplaceFile(const char* from, const char* to) = 0;
-  virtual bool RemoveFile(const char* path) = 0;
+  virtual Status ReplaceFile(const char* from, const char* to) = 0;
+  virtual Status RemoveFile(const char* path) = 0;
 
-  // Null when the path does not open as a module.
-  virtual ModuleHandle OpenModuleAsData(const char* path) = 0;
+  virtual Result<ModuleHandle> OpenModuleAsData(const char* path) = 0;
 
   // The clipboard the engine fills.
   virtual Clipboard& clipboard() = 0;
@@ -90,16 +94,11 @@ class Platform : public Interface {
   // The path's last up-to-three bytes, lower-cased in the ANSI code page;
   // where there is none (POSIX), ASCII letters alone are lowered.
   virtual std::string LowerCaseKind(const char* path) { return AsciiLowerCaseKind(path); }
-
-  // The system's words for the last failure of this thread, for messages.
-  virtual std::string LastErrorText() = 0;
 };
 
-// The platform of this build, or the one a test put in its place.
-Platform& CurrentPlatform();
-// Puts `replacement` in front until called again with null.
-void SetPlatformForTesting(Platform* replacement);
-// The platform of this build, whatever a test has put in front.
+// The platform of this build: the operating system's files, modules and
+// clipboard. Stateless apart from the clipboard, and safe to use from many
+// threads at once for files and modules.
 Platform& SystemPlatform();
 
 }  // namespace tesvarov::platform

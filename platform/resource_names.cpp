@@ -10,11 +10,12 @@ bool CollectName(const ResourceName& name, void* context) {
 
 }  // namespace
 
-bool ListResourceNames(Module& module, ResourceType type, std::vector<ResourceName>* names) {
-  names->clear();
-  if (module.EnumerateNames(type, CollectName, names)) return true;
-  names->clear();
-  return false;
+Result<std::vector<ResourceName>> ListResourceNames(Module& module, ResourceType type) {
+  std::vector<ResourceName> names;
+  if (const Status enumerated = module.EnumerateNames(type, CollectName, &names); !enumerated) {
+    return enumerated.failure();
+  }
+  return names;
 }
 
 }  // namespace tesvarov::platform

@@ -7,8 +7,8 @@
 
 namespace tesvarov::platform {
 
-// False when the module has no resource of that type or its directory
-// cannot be read; the names are then empty.
-bool ListResourceNames(Module& module, ResourceType type, std::vector<ResourceName>* names);
+// The enumeration's failure when the module has no resource of that type
+// (kNoResources) or its directory cannot be read; the names are then empty.
+Result<std::vector<ResourceName>> ListResourceNames(Module& module, ResourceType type);
 
 }  // namespace tesvarov::platform

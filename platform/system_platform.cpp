@@ -6,21 +6,24 @@ namespace {
 
 class OsPlatform final : public Platform {
  public:
-  FileHandle OpenForReading(const char* path) override { return os::OpenFileForReading(path); }
-  FileHandle OpenForSharedReading(const char* path) override {
+  Result<FileHandle> OpenForReading(const char* path) override {
+    return os::OpenFileForReading(path);
+  }
+  Result<FileHandle> OpenForSharedReading(const char* path) override {
     return os::OpenFileForSharedReading(path);
   }
-  FileHandle CreateNewForWriting(const char* path) override {
+  Result<FileHandle> CreateNewForWriting(const char* path) override {
     return os::CreateNewFileForWriting(path);
   }
-  bool ReplaceFile(const char* from, const char* to) override {
+  Status ReplaceFile(const char* from, const char* to) override {
     return os::MoveIntoPlace(from, to);
   }
-  bool RemoveFile(const char* path) override { return os::RemoveFile(path); }
-  ModuleHandle OpenModuleAsData(const char* path) override { return os::OpenModuleAsData(path); }
+  Status RemoveFile(const char* path) override { return os::RemoveFile(path); }
+  Result<ModuleHandle> OpenModuleAsData(const char* path) override {
+    return os::OpenModuleAsData(path);
+  }
   Clipboard& clipboard() override { return os::SystemClipboard(); }
   std::string LowerCaseKind(const char* path) override { return os::LowerCaseKind(path); }
-  std::string LastErrorText() override { return os::LastErrorText(); }
 };
 
 }  // namespace

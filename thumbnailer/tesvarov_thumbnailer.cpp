@@ -18,19 +18,22 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "imaging/rgba_image.h"
+#include "platform/failure_text.h"
 #include "platform/posix/unique_fd.h"
+#include "platform/result.h"
+#include "platform/source.h"
 #include "thumbnailer/confinement.h"
-#include "thumbnailer/preopened_input.h"
 #include "thumbnailer/thumbnail.h"
 
 namespace {
 
+namespace platform = tesvarov::platform;
 using tesvarov::platform::posix::UniqueFd;
 
 constexpr int kFailed = 1;
@@ -58,15 +61,22 @@ void Say(const std::string& text) {
   }
 }
 
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+// The system's words for errno as it is now.
+std::string SystemError() { return platform::SystemErrorText(static_cast<uint32_t>(errno)); }
+
+platform::Status WriteAll(int fd, const std::vector<uint8_t>& bytes) {
   size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t done = write(fd, bytes.data() + written, bytes.size() - written);
     if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
+    if (done < 0) {
+      return platform::FailureOf(platform::FailureKind::kWriteFailed, static_cast<uint32_t>(errno));
+    }
+    // Nothing taken and no error: the disk has no room for more.
+    if (done == 0) return platform::FailureOf(platform::FailureKind::kWriteFailed);
     written += static_cast<size_t>(done);
   }
-  return true;
+  return platform::Status::Ok();
 }
 
 void MakeForbiddenCall(std::string_view call) {
@@ -81,27 +91,34 @@ void MakeForbiddenCall(std::string_view call) {
   }
 }
 
-int RunWorker(const Request& request, int inputFd, uint64_t inputSize, int outputFd) {
+int RunWorker(const Request& request, int inputFd, int outputFd) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   const char* forbiddenCall = std::getenv(kForbiddenCallVariable);
   if (!tesvarov::thumbnailer::LimitResources()) {
-    Say("cannot limit its own resources: " + std::string(std::strerror(errno)));
+    Say("cannot limit its own resources: " + SystemError());
     return kFailed;
   }
-  tesvarov::thumbnailer::PreopenedInputPlatform input(request.input, inputFd, inputSize);
+  // The input's length is taken now, while the worker may still ask for
+  // it; confined, it reads the descriptor with positioned reads alone.
+  const platform::Result<platform::DescriptorSource> input =
+      platform::DescriptorSource::Make(inputFd, request.input);
+  if (!input) {
+    Say(request.input + ": cannot be read: " + platform::FailureText(input.failure()));
+    return kFailed;
+  }
   if (!tesvarov::thumbnailer::Confine(inputFd, outputFd)) {
     Say("cannot confine itself (seccomp)");
     return kFailed;
   }
   if (forbiddenCall != nullptr) MakeForbiddenCall(forbiddenCall);
   const tesvarov::thumbnailer::Thumbnail thumbnail =
-      tesvarov::thumbnailer::MakeThumbnail(request.input.c_str(), request.size);
+      tesvarov::thumbnailer::MakeThumbnail(*input, request.size);
   if (thumbnail.png.empty()) {
     Say(request.input + ": " + thumbnail.problem);
     return kFailed;
   }
-  if (!WriteAll(outputFd, thumbnail.png)) {
-    Say(request.output + ": cannot be written: " + std::strerror(errno));
+  if (const platform::Status written = WriteAll(outputFd, thumbnail.png); !written) {
+    Say(request.output + ": cannot be written: " + platform::FailureText(written.failure()));
     return kFailed;
   }
   return 0;
@@ -124,29 +141,30 @@ std::string HowItEnded(int status) {
 int MakeThumbnailFile(const Request& request) {
   const UniqueFd input(open(request.input.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!input) {
-    Say(request.input + ": cannot be opened: " + std::strerror(errno));
+    Say(request.input + ": cannot be opened: " + SystemError());
     return kFailed;
   }
   struct stat inputStatus {};
-  if (fstat(input.get(), &inputStatus) != 0 || !S_ISREG(inputStatus.st_mode)) {
+  if (fstat(input.get(), &inputStatus) != 0) {
+    Say(request.input + ": cannot be read: " + SystemError());
+    return kFailed;
+  }
+  if (!S_ISREG(inputStatus.st_mode)) {
     Say(request.input + ": is not a regular file");
     return kFailed;
   }
   const UniqueFd output(
       open(request.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644));
   if (!output) {
-    Say(request.output + ": cannot be created: " + std::strerror(errno));
+    Say(request.output + ": cannot be created: " + SystemError());
     return kFailed;
   }
   const pid_t worker = fork();
   if (worker < 0) {
-    Say(std::string("cannot start its worker: ") + std::strerror(errno));
+    Say("cannot start its worker: " + SystemError());
     return kFailed;
   }
-  if (worker == 0) {
-    _exit(
-        RunWorker(request, input.get(), static_cast<uint64_t>(inputStatus.st_size), output.get()));
-  }
+  if (worker == 0) _exit(RunWorker(request, input.get(), output.get()));
   int status = 0;
   while (waitpid(worker, &status, 0) < 0) {
     if (errno != EINTR) {

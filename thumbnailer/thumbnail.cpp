@@ -4,11 +4,12 @@
 
 #include "iconengine/icon_group_listing.h"
 #include "imaging/imaging.h"
+#include "platform/failure_text.h"
 
 namespace tesvarov::thumbnailer {
 namespace {
 
-const char* FailureText(iconengine::ExtractionFailure failure) {
+const char* ListingFailureText(iconengine::ExtractionFailure failure) {
   using iconengine::ExtractionFailure;
   switch (failure) {
     case ExtractionFailure::kUnknownSourceKind:
@@ -19,53 +20,63 @@ const char* FailureText(iconengine::ExtractionFailure failure) {
       return "is not a readable icon file";
     case ExtractionFailure::kNotAModule:
       return "is not a readable Windows module";
-    case ExtractionFailure::kNoIconGroups:
-      return "has no icon";
     default:
       return "has no readable icon";
   }
 }
 
+// "what: why", or "what" alone when there is no cause to name.
+std::string WithCause(const std::string& what, const std::optional<platform::Failure>& cause) {
+  return cause ? what + ": " + platform::FailureText(*cause) : what;
+}
+
 }  // namespace
 
-Thumbnail MakeThumbnail(const char* path, uint32_t size) {
+Thumbnail MakeThumbnail(const platform::Source& source, uint32_t size) {
   Thumbnail thumbnail;
   const iconengine::IconGroupListing listing = iconengine::ListIconGroups(
-      path,
+      source,
       iconengine::ListingOptions{.kindRule = iconengine::KindRule::kByContent, .groupLimit = 1});
+  // A module without icon groups has nothing more to say; one whose
+  // resource directory cannot be read has.
+  if (listing.failure == iconengine::ExtractionFailure::kNoIconGroups &&
+      (!listing.cause || listing.cause->kind == platform::FailureKind::kNoResources)) {
+    thumbnail.problem = "has no icon";
+    return thumbnail;
+  }
   if (listing.failure != iconengine::ExtractionFailure::kNone) {
-    thumbnail.problem = FailureText(listing.failure);
+    thumbnail.problem = WithCause(ListingFailureText(listing.failure), listing.cause);
     return thumbnail;
   }
   if (listing.groups.empty()) {
     thumbnail.problem = "has no icon";
     return thumbnail;
   }
-  const iconengine::IconImageSetPtr& set = listing.groups.front().set;
-  if (!set) {
-    thumbnail.problem = "has an icon that cannot be read";
+  const iconengine::ListedGroup& group = listing.groups.front();
+  if (!group.set) {
+    thumbnail.problem = WithCause("has an icon that cannot be read", group.cause);
     return thumbnail;
   }
   // The chosen image first; when it cannot be drawn, the next best.
-  std::optional<imaging::RenderFailure> firstFailure;
-  for (const uint32_t index : imaging::ImagesInPreferenceOrder(*set, size)) {
-    imaging::RenderedImage rendered = imaging::RenderImage(set->images[index]);
-    if (rendered.failure != imaging::RenderFailure::kNone) {
-      if (!firstFailure) firstFailure = rendered.failure;
+  std::optional<platform::Failure> firstFailure;
+  for (const uint32_t index : imaging::ImagesInPreferenceOrder(*group.set, size)) {
+    const platform::Result<imaging::RgbaImage> drawn =
+        imaging::RenderImage(group.set->images[index]);
+    if (!drawn) {
+      if (!firstFailure) firstFailure = drawn.failure();
       continue;
     }
-    std::optional<std::vector<uint8_t>> png =
-        imaging::EncodePng(imaging::ScaleToFit(rendered.image, size));
+    platform::Result<std::vector<uint8_t>> png =
+        imaging::EncodePng(imaging::ScaleToFit(*drawn, size));
     if (!png) {
-      thumbnail.problem = "could not be encoded as PNG";
+      thumbnail.problem = "could not be encoded as PNG: " + platform::FailureText(png.failure());
       return thumbnail;
     }
     thumbnail.png = std::move(*png);
     return thumbnail;
   }
-  thumbnail.problem = std::string("has an icon with no image that can be drawn") +
-                      (firstFailure ? std::string(": ") + imaging::RenderFailureText(*firstFailure)
-                                    : std::string());
+  thumbnail.problem = "has an icon with no image that can be drawn";
+  if (firstFailure) thumbnail.problem += ": " + imaging::DrawingFailureText(*firstFailure);
   return thumbnail;
 }
 

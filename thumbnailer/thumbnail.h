@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/source.h"
+
 namespace tesvarov::thumbnailer {
 
 struct Thumbnail {
@@ -13,7 +15,7 @@ struct Thumbnail {
   std::string problem;       // why not, for the user
 };
 
-// Reads `path` through the current platform, telling its kind by content.
-Thumbnail MakeThumbnail(const char* path, uint32_t size);
+// Reads the source, telling its kind by content.
+Thumbnail MakeThumbnail(const platform::Source& source, uint32_t size);
 
 }  // namespace tesvarov::thumbnailer

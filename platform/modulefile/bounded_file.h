@@ -19,11 +19,13 @@ class BoundedFile {
   bool Holds(uint64_t offset, uint64_t count) const {
     return offset <= size_ && count <= size_ - offset;
   }
-  // Exactly `count` bytes from `offset`; false when they are not all there.
-  bool ReadExactlyAt(uint64_t offset, void* buffer, uint32_t count);
-  // A header of exactly `header.size()` bytes from `offset`; false when they
-  // are not all there or do not start with `signature`.
-  bool ReadSignedAt(uint64_t offset, std::span<uint8_t> header, std::string_view signature);
+  // Exactly `buffer.size()` bytes from `offset`: kTruncated when they are
+  // not all in the file, else the file's own failure when the read fails.
+  Status ReadExactlyAt(uint64_t offset, std::span<uint8_t> buffer);
+  // A header of exactly `header.size()` bytes from `offset` that starts
+  // with `signature`: kBadSignature when the signature's bytes are there
+  // but differ, kTruncated when they or the rest of the header are not.
+  Status ReadSignedAt(uint64_t offset, std::span<uint8_t> header, std::string_view signature);
 
  private:
   FileHandle file_;

@@ -13,16 +13,16 @@ std::span<const uint8_t> LoadedResources::Keep(formats::ByteBlock bytes) {
   return first_->bytes.bytes();
 }
 
-bool LoadedResources::ReadAndKeep(BoundedFile& file, uint64_t offset, uint64_t count,
-                                  std::span<const uint8_t>* bytes) {
-  if (!file.Holds(offset, count) || count > UINT32_MAX) return false;
-  const auto size = static_cast<uint32_t>(count);
+Result<std::span<const uint8_t>> LoadedResources::ReadAndKeep(BoundedFile& file, uint64_t offset,
+                                                              uint64_t count) {
+  if (!file.Holds(offset, count)) return FailureOf(FailureKind::kTruncated);
+  if (count > UINT32_MAX) return FailureOf(FailureKind::kTooLarge);
   formats::ByteBlock data;
-  if (!data.Allocate(size) || !file.ReadExactlyAt(offset, data.data(), size)) return false;
+  if (!data.Allocate(static_cast<uint32_t>(count))) return FailureOf(FailureKind::kOutOfMemory);
+  if (Status read = file.ReadExactlyAt(offset, data.bytes()); !read) return read.failure();
   const std::span<const uint8_t> kept = Keep(std::move(data));
-  if (kept.data() == nullptr) return false;
-  *bytes = kept;
-  return true;
+  if (kept.data() == nullptr) return FailureOf(FailureKind::kOutOfMemory);
+  return kept;
 }
 
 }  // namespace tesvarov::platform::modulefile

@@ -8,6 +8,7 @@
 
 #include "formats/byte_block.h"
 #include "platform/modulefile/bounded_file.h"
+#include "platform/result.h"
 
 namespace tesvarov::platform::modulefile {
 
@@ -21,10 +22,10 @@ class LoadedResources {
     while (first_) first_ = std::move(first_->next);
   }
 
-  // Reads `count` bytes from `offset` of the file and keeps them; false when
-  // they are not all in the file or there is no memory for them.
-  bool ReadAndKeep(BoundedFile& file, uint64_t offset, uint64_t count,
-                   std::span<const uint8_t>* bytes);
+  // Reads `count` bytes from `offset` of the file and keeps them: kTruncated
+  // when they are not all in the file, kTooLarge beyond 4 GiB, kOutOfMemory
+  // when there is no memory for them, else the read's own failure.
+  Result<std::span<const uint8_t>> ReadAndKeep(BoundedFile& file, uint64_t offset, uint64_t count);
 
  private:
   // Takes the bytes and answers where they live; an empty span when there

@@ -1,6 +1,8 @@
 #include "platform/modulefile/module_file.h"
 
 #include "formats/byte_view.h"
+#include "formats/dos_header.h"
+#include "formats/ne_layout.h"
 #include "platform/modulefile/bounded_file.h"
 #include "platform/modulefile/ne_module.h"
 #include "platform/modulefile/pe_module.h"
@@ -8,31 +10,30 @@
 namespace tesvarov::platform::modulefile {
 namespace {
 
-constexpr uint32_t kDosHeaderSize = 0x40;
-constexpr uint32_t kNewHeaderOffsetAt = 0x3C;
-
 // Both formats begin with a DOS header, "MZ", which says where the newer
 // header is.
-ModuleHandle Open(const char* path, bool neOnly) {
-  FileHandle file = CurrentPlatform().OpenForSharedReading(path);
-  uint64_t size = 0;
-  if (!file || !file->Size(&size)) return nullptr;
-  BoundedFile bounded(std::move(file), size);
-  uint8_t dos[kDosHeaderSize];
-  if (!bounded.ReadSignedAt(0, dos, "MZ")) return nullptr;
-  const uint32_t newHeader = formats::ByteView(dos).Le32(kNewHeaderOffsetAt).value_or(0);
-  uint8_t signature[2];
-  if (bounded.ReadSignedAt(newHeader, signature, "NE")) {
-    return OpenNeModule(std::move(bounded), newHeader);
+Result<ModuleHandle> Open(FileHandle file, bool neOnly) {
+  if (!file) return FailureOf(FailureKind::kCannotOpen);
+  const Result<uint64_t> size = file->Size();
+  if (!size) return size.failure();
+  BoundedFile bounded(std::move(file), *size);
+  uint8_t dos[formats::kDosHeaderSize];
+  if (Status read = bounded.ReadSignedAt(formats::kDosMagicOffset, dos, formats::kDosMagic);
+      !read) {
+    return read.failure();
   }
-  if (neOnly) return nullptr;
+  const uint32_t newHeader = formats::ByteView(dos).Le32(formats::kNewHeaderOffsetAt).value_or(0);
+  uint8_t signature[formats::kNeSignature.size()];
+  const Status ne = bounded.ReadSignedAt(newHeader, signature, formats::kNeSignature);
+  if (ne) return OpenNeModule(std::move(bounded), newHeader);
+  if (ne.failure().kind != FailureKind::kBadSignature || neOnly) return ne.failure();
   return OpenPeModule(std::move(bounded), newHeader);
 }
 
 }  // namespace
 
-ModuleHandle OpenModuleFile(const char* path) { return Open(path, false); }
+Result<ModuleHandle> OpenModuleFile(FileHandle file) { return Open(std::move(file), false); }
 
-ModuleHandle OpenNeModuleFile(const char* path) { return Open(path, true); }
+Result<ModuleHandle> OpenNeModuleFile(FileHandle file) { return Open(std::move(file), true); }
 
 }  // namespace tesvarov::platform::modulefile

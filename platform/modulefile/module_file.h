@@ -1,18 +1,21 @@
 // Our own reader of modules as data: the resources of PE32 and PE32+ files
 // of any machine type and of 16-bit NE files, read with bounded positioned
 // reads. Nothing of the module runs. Portable: Linux uses it for every
-// module, Windows for the NE modules that its loader refuses. Text names of
-// PE modules come out as UTF-8, those of NE modules as the bytes stored.
+// module, Windows for the NE modules that its loader refuses and for sources
+// that are not paths. Text names of PE modules come out as UTF-8, those of
+// NE modules as the bytes stored.
 #pragma once
 
 #include "platform/platform.h"
 
 namespace tesvarov::platform::modulefile {
 
-// Null when the file cannot be opened or is neither a PE nor an NE module.
-ModuleHandle OpenModuleFile(const char* path);
+// Takes the file, open for reading, and keeps it for the module's life.
+// kBadSignature when it is neither a PE nor an NE module, kTruncated when
+// its headers do not fit the file, the read's failure when a read fails.
+Result<ModuleHandle> OpenModuleFile(FileHandle file);
 
-// The same, for 16-bit NE modules only; null for anything else.
-ModuleHandle OpenNeModuleFile(const char* path);
+// The same, for 16-bit NE modules only; kBadSignature for anything else.
+Result<ModuleHandle> OpenNeModuleFile(FileHandle file);
 
 }  // namespace tesvarov::platform::modulefile

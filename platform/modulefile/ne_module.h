@@ -9,8 +9,8 @@
 
 namespace tesvarov::platform::modulefile {
 
-// `neOffset` is where the DOS header says the "NE" header is. Null when the
-// header or its resource table does not fit the file.
-ModuleHandle OpenNeModule(BoundedFile file, uint32_t neOffset);
+// `neOffset` is where the DOS header says the "NE" header is. kTruncated
+// when the header or its resource table does not fit the file.
+Result<ModuleHandle> OpenNeModule(BoundedFile file, uint32_t neOffset);
 
 }  // namespace tesvarov::platform::modulefile

@@ -9,8 +9,9 @@
 
 namespace tesvarov::platform::modulefile {
 
-// `peOffset` is where the DOS header says the "PE\0\0" signature is. Null
-// when the headers are not those of a PE module or do not fit the file.
-ModuleHandle OpenPeModule(BoundedFile file, uint32_t peOffset);
+// `peOffset` is where the DOS header says the "PE\0\0" signature is.
+// kBadSignature when there is none, kBadHeader for an optional header of
+// neither PE32 nor PE32+, kTruncated when the headers do not fit the file.
+Result<ModuleHandle> OpenPeModule(BoundedFile file, uint32_t peOffset);
 
 }  // namespace tesvarov::platform::modulefile

@@ -1,12 +1,16 @@
-// pread repeated until `count` bytes came from `offset`, the file ended or
-// a call failed (the errno then kept for os::LastErrorText()); interrupted
-// calls are retried. True unless a call failed; *done tells how many came.
+// pread repeated until the buffer is full or the file ended; interrupted
+// calls are retried. The bytes that came, or the failure of the read that
+// failed (kReadFailed with its errno).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
+
+#include "platform/result.h"
 
 namespace tesvarov::platform::posix {
 
-bool ReadFullyAt(int fd, uint64_t offset, void* buffer, uint32_t count, uint32_t* done);
+Result<size_t> ReadFullyAt(int fd, uint64_t offset, std::span<uint8_t> buffer);
 
 }  // namespace tesvarov::platform::posix

@@ -12,7 +12,7 @@
 
 #include "formats/byte_store.h"
 #include "formats/dib_layout.h"
-#include "platform/posix/last_error.h"
+#include "platform/posix/errno_failure.h"
 #include "platform/posix/shared_library.h"
 #include "platform/posix/unique_fd.h"
 
@@ -22,6 +22,8 @@
 // the libraries behind it.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+// Xlib's Status is an int; the name here is the platform's result.
+#undef Status
 
 namespace tesvarov::platform::posix {
 namespace {
@@ -88,19 +90,21 @@ struct BitmapFile {
   uint32_t size = 0;
 };
 
-bool MakeBitmapFile(std::span<const uint8_t> block, BitmapFile* file) {
+// kTruncated when the block ends before its header or colour table does,
+// kTooLarge when it would not fit a .bmp file's 32-bit size.
+Status MakeBitmapFile(std::span<const uint8_t> block, BitmapFile* file) {
   const formats::ByteView dib(block);
-  if (!dib.Holds(0, formats::kBitmapInfoHeaderSize) ||
-      dib.size() > UINT32_MAX - formats::kBitmapFileHeaderSize) {
-    return false;
+  if (!dib.Holds(0, formats::kBitmapInfoHeaderSize)) return FailureOf(FailureKind::kTruncated);
+  if (dib.size() > UINT32_MAX - formats::kBitmapFileHeaderSize) {
+    return FailureOf(FailureKind::kTooLarge);
   }
   const formats::BitmapInfoHeader header = formats::ReadBitmapInfoHeader(dib);
   const uint64_t offBits = formats::kBitmapFileHeaderSize + formats::DibXorBits(header);
   const auto size = static_cast<uint32_t>(formats::kBitmapFileHeaderSize + dib.size());
-  if (offBits > size) return false;
+  if (offBits > size) return FailureOf(FailureKind::kTruncated);
 
   file->bytes.reset(new (std::nothrow) uint8_t[size]);
-  if (!file->bytes) return false;
+  if (!file->bytes) return FailureOf(FailureKind::kOutOfMemory);
   file->size = size;
   const std::span<uint8_t> bytes(file->bytes.get(), size);
   std::memset(bytes.data(), 0, formats::kBitmapFileHeaderSize);
@@ -109,7 +113,7 @@ bool MakeBitmapFile(std::span<const uint8_t> block, BitmapFile* file) {
   formats::PutLe32(bytes, 2, size);
   formats::PutLe32(bytes, 10, static_cast<uint32_t>(offBits));
   std::memcpy(bytes.data() + formats::kBitmapFileHeaderSize, block.data(), block.size());
-  return true;
+  return Status::Ok();
 }
 
 // Requests from clients that went away meanwhile raise BadWindow; Xlib's
@@ -251,45 +255,34 @@ bool OwnerTookSelection(int statusFd) {
 
 }  // namespace
 
-bool X11Clipboard::Open() {
+Status X11Clipboard::Open() {
   const Xlib* x = LoadXlib();
-  if (x == nullptr) {
-    RememberError(ELIBACC);
-    return false;
-  }
+  // libX11 is not installed.
+  if (x == nullptr) return FailureOf(FailureKind::kClipboardUnavailable);
   const DisplayHandle display(x->OpenDisplay(nullptr));
-  if (!display) {
-    // No DISPLAY, or no server behind it.
-    RememberError(ENXIO);
-    return false;
-  }
+  // No DISPLAY, or no server behind it.
+  if (!display) return FailureOf(FailureKind::kClipboardUnavailable);
   open_ = true;
-  return true;
+  return Status::Ok();
 }
 
-bool X11Clipboard::Empty() { return open_; }
+Status X11Clipboard::Empty() {
+  if (!open_) return FailureOf(FailureKind::kClipboardUnavailable);
+  return Status::Ok();
+}
 
-bool X11Clipboard::SetDib(std::span<const uint8_t> block) {
-  if (!open_) return false;
+Status X11Clipboard::SetDib(std::span<const uint8_t> block) {
+  if (!open_) return FailureOf(FailureKind::kClipboardUnavailable);
   BitmapFile file;
-  if (!MakeBitmapFile(block, &file)) {
-    RememberError(EINVAL);
-    return false;
-  }
+  if (const Status made = MakeBitmapFile(block, &file); !made) return made;
   int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) {
-    RememberError(errno);
-    return false;
-  }
+  if (pipe2(ends, O_CLOEXEC) != 0) return ErrnoFailure(errno, FailureKind::kClipboardUnavailable);
   UniqueFd statusReader(ends[0]);
   UniqueFd statusWriter(ends[1]);
   // Forked twice, so that the owner is nobody's child here and leaves no
   // zombie behind; its own session keeps it from the caller's terminal.
   const pid_t intermediate = fork();
-  if (intermediate < 0) {
-    RememberError(errno);
-    return false;
-  }
+  if (intermediate < 0) return ErrnoFailure(errno, FailureKind::kClipboardUnavailable);
   if (intermediate == 0) {
     setsid();
     const pid_t owner = fork();
@@ -302,9 +295,9 @@ bool X11Clipboard::SetDib(std::span<const uint8_t> block) {
   int ignored = 0;
   while (waitpid(intermediate, &ignored, 0) < 0 && errno == EINTR) {
   }
-  const bool taken = OwnerTookSelection(statusReader.get());
-  if (!taken) RememberError(ENXIO);
-  return taken;
+  // The owner could not reach the display, or another client kept the selection.
+  if (!OwnerTookSelection(statusReader.get())) return FailureOf(FailureKind::kClipboardUnavailable);
+  return Status::Ok();
 }
 
 void X11Clipboard::Close() { open_ = false; }

@@ -23,13 +23,16 @@ namespace tesvarov::platform::posix {
 
 class X11Clipboard final : public Clipboard {
  public:
-  // Succeeds when the display named by DISPLAY can be reached.
-  bool Open() override;
+  // Succeeds when libX11 loads and the display named by DISPLAY can be
+  // reached; kClipboardUnavailable otherwise.
+  Status Open() override;
   // The owner that SetDib starts replaces the previous content at once;
   // there is nothing to empty before.
-  bool Empty() override;
-  // Starts the owner and answers whether it took the selection.
-  bool SetDib(std::span<const uint8_t> block) override;
+  Status Empty() override;
+  // Starts the owner and succeeds once it took the selection:
+  // kClipboardUnavailable when it did not, or when the process to own it
+  // could not be made (with the errno of fork or pipe2).
+  Status SetDib(std::span<const uint8_t> block) override;
   void Close() override;
 
  private:

@@ -1,204 +1,186 @@
-#include "platform/os_calls.h"
-#include "platform/posix/last_error.h"
-#include "platform/posix/positioned_read.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <limits>
 #include <new>
 #include <utility>
 
+#include "platform/os_calls.h"
+#include "platform/posix/errno_failure.h"
+#include "platform/posix/positioned_read.h"
 #include "platform/posix/unique_fd.h"
 
 namespace tesvarov::platform::posix {
+
+Result<size_t> ReadFullyAt(int fd, uint64_t offset, std::span<uint8_t> buffer) {
+  constexpr auto kLargestOffset = static_cast<uint64_t>(std::numeric_limits<off_t>::max());
+  size_t done = 0;
+  while (done < buffer.size()) {
+    // No file reaches beyond what off_t counts: the end is met there.
+    if (offset > kLargestOffset - done) break;
+    const ssize_t got =
+        pread(fd, buffer.data() + done, buffer.size() - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return ErrnoFailure(errno, FailureKind::kReadFailed);
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
 namespace {
 
-thread_local int lastError = 0;
-
-// Windows refuses a second open of a file held with share mode 0. Here every
-// open of ours takes an exclusive advisory lock for as long as the file is
-// open and fails at once when another holder has it. Advisory locks bind
-// only processes that ask for them: a program that opens the file without
-// flock (cat, an editor) is not stopped, and neither is a lock on NFS
-// servers that ignore flock.
-bool Lock(int fd, int kind) {
-  if (flock(fd, kind | LOCK_NB) == 0) return true;
-  RememberError(errno == EWOULDBLOCK ? EBUSY : errno);
-  return false;
-}
-
-// Repeats `readSome` (given the bytes read so far) until `count` bytes
-// came, the end was met, or it failed.
-template <typename ReadSome>
-bool ReadFully(uint32_t count, uint32_t* done, ReadSome readSome) {
-  *done = 0;
-  while (*done < count) {
-    const ssize_t got = readSome(*done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      RememberError(errno);
-      return false;
-    }
-    if (got == 0) break;
-    *done += static_cast<uint32_t>(got);
-  }
-  return true;
-}
-
+// A file this process opened, closed with it.
 class PosixFile final : public File {
  public:
   explicit PosixFile(UniqueFd fd) : fd_(std::move(fd)) {}
 
-  bool Read(void* buffer, uint32_t count, uint32_t* done) override {
-    auto* bytes = static_cast<unsigned char*>(buffer);
-    return ReadFully(count, done, [&](uint32_t already) {
-      return read(fd_.get(), bytes + already, count - already);
-    });
+  Result<size_t> ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
+    return ReadFullyAt(fd_.get(), offset, buffer);
   }
 
-  bool Write(const void* buffer, uint32_t count, uint32_t* done) override {
-    *done = 0;
-    const auto* bytes = static_cast<const unsigned char*>(buffer);
-    while (*done < count) {
-      ssize_t put = write(fd_.get(), bytes + *done, count - *done);
+  Status Write(std::span<const uint8_t> bytes) override {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t put = write(fd_.get(), bytes.data() + done, bytes.size() - done);
       if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) {
-        RememberError(put < 0 ? errno : ENOSPC);
-        return false;
-      }
-      *done += static_cast<uint32_t>(put);
+      if (put < 0) return ErrnoFailure(errno, FailureKind::kWriteFailed);
+      // A regular file takes no bytes without an error only when the disk is full.
+      if (put == 0) return FailureOf(FailureKind::kWriteFailed, ENOSPC);
+      done += static_cast<size_t>(put);
     }
-    return true;
+    return Status::Ok();
   }
 
-  bool SeekFromBegin(int32_t distance) override {
-    if (distance < 0) {
-      RememberError(EINVAL);
-      return false;
-    }
-    if (lseek(fd_.get(), distance, SEEK_SET) < 0) {
-      RememberError(errno);
-      return false;
-    }
-    return true;
-  }
-
-  bool Size(uint64_t* size) override {
+  Result<uint64_t> Size() override {
     struct stat status {};
-    if (fstat(fd_.get(), &status) != 0) {
-      RememberError(errno);
-      return false;
-    }
-    *size = static_cast<uint64_t>(status.st_size);
-    return true;
-  }
-
-  bool ReadAt(uint64_t offset, void* buffer, uint32_t count, uint32_t* done) override {
-    return ReadFullyAt(fd_.get(), offset, buffer, count, done);
+    if (fstat(fd_.get(), &status) != 0) return ErrnoFailure(errno, FailureKind::kReadFailed);
+    return static_cast<uint64_t>(status.st_size);
   }
 
  private:
   UniqueFd fd_;
 };
 
-FileHandle Adopt(int fd, int lockKind = LOCK_EX) {
-  if (fd < 0) {
-    RememberError(errno);
-    return nullptr;
+// A descriptor the caller holds: read by position up to the length it had
+// when the source was made, and left open.
+class DescriptorFile final : public File {
+ public:
+  DescriptorFile(int fd, uint64_t size) : fd_(fd), size_(size) {}
+
+  Result<size_t> ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
+    if (offset >= size_) return size_t{0};
+    const auto within = static_cast<size_t>(std::min<uint64_t>(buffer.size(), size_ - offset));
+    return ReadFullyAt(fd_, offset, buffer.first(within));
   }
-  UniqueFd owned(fd);
-  if (!Lock(owned.get(), lockKind)) return nullptr;
-  FileHandle file(new (std::nothrow) PosixFile(std::move(owned)));
-  if (!file) RememberError(ENOMEM);
+  Status Write(std::span<const uint8_t> /*bytes*/) override {
+    return FailureOf(FailureKind::kUnsupported);
+  }
+  Result<uint64_t> Size() override { return size_; }
+
+ private:
+  int fd_;
+  uint64_t size_;
+};
+
+// Windows refuses a second open of a file held with share mode 0. Here every
+// open of ours takes an advisory lock (exclusive, or shared for shared
+// reading) for as long as the file is open, and fails at once when another
+// holder's lock is in the way. Advisory locks bind only processes that ask
+// for them: a program that opens the file without flock (cat, an editor) is
+// not stopped, and neither is a lock on NFS servers that ignore flock.
+Result<FileHandle> LockAndAdopt(UniqueFd fd, int lockKind, FailureKind callKind) {
+  if (flock(fd.get(), lockKind | LOCK_NB) != 0) {
+    const int error = errno;
+    if (error == EWOULDBLOCK) return FailureOf(FailureKind::kInUse, static_cast<uint32_t>(error));
+    return ErrnoFailure(error, callKind);
+  }
+  FileHandle file(new (std::nothrow) PosixFile(std::move(fd)));
+  if (!file) return FailureOf(FailureKind::kOutOfMemory);
   return file;
 }
 
-}  // namespace
-
-void RememberError(int error) { lastError = error; }
-
-bool ReadFullyAt(int fd, uint64_t offset, void* buffer, uint32_t count, uint32_t* done) {
-  auto* bytes = static_cast<unsigned char*>(buffer);
-  return ReadFully(count, done, [&](uint32_t already) {
-    return pread(fd, bytes + already, count - already, static_cast<off_t>(offset + already));
-  });
+Result<FileHandle> OpenExistingForReading(const char* path, int lockKind) {
+  UniqueFd fd(open(path, O_RDONLY | O_CLOEXEC));
+  if (!fd) return ErrnoFailure(errno, FailureKind::kCannotOpen);
+  struct stat status {};
+  if (fstat(fd.get(), &status) != 0) return ErrnoFailure(errno, FailureKind::kCannotOpen);
+  if (S_ISDIR(status.st_mode)) return FailureOf(FailureKind::kIsFolder);
+  return LockAndAdopt(std::move(fd), lockKind, FailureKind::kCannotOpen);
 }
 
+// A new file that cannot be made is kCannotCreate whatever the folder's
+// trouble (missing, read-only, full); the errno tells which.
+Failure CreationFailure(int error) {
+  if (error == EEXIST) return FailureOf(FailureKind::kAlreadyExists, static_cast<uint32_t>(error));
+  if (error == ENOMEM) return FailureOf(FailureKind::kOutOfMemory, static_cast<uint32_t>(error));
+  return FailureOf(FailureKind::kCannotCreate, static_cast<uint32_t>(error));
+}
+
+}  // namespace
 }  // namespace tesvarov::platform::posix
 
 namespace tesvarov::platform::os {
-namespace {
 
-FileHandle OpenExistingForReading(const char* path, int lockKind) {
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    struct stat status {};
-    if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-      close(fd);
-      posix::RememberError(EISDIR);
-      return nullptr;
-    }
-  }
-  return posix::Adopt(fd, lockKind);
+Result<FileHandle> OpenFileForReading(const char* path) {
+  return posix::OpenExistingForReading(path, LOCK_EX);
 }
 
-}  // namespace
-
-std::string LastErrorText() { return std::strerror(posix::lastError); }
-
-FileHandle OpenFileForReading(const char* path) { return OpenExistingForReading(path, LOCK_EX); }
-
-FileHandle OpenFileForSharedReading(const char* path) {
-  return OpenExistingForReading(path, LOCK_SH);
+Result<FileHandle> OpenFileForSharedReading(const char* path) {
+  return posix::OpenExistingForReading(path, LOCK_SH);
 }
 
-FileHandle CreateNewFileForWriting(const char* path) {
-  return posix::Adopt(open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+Result<FileHandle> CreateNewFileForWriting(const char* path) {
+  posix::UniqueFd fd(open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (!fd) return posix::CreationFailure(errno);
+  return posix::LockAndAdopt(std::move(fd), LOCK_EX, FailureKind::kCannotCreate);
 }
 
-bool MoveIntoPlace(const char* from, const char* to) {
+Status MoveIntoPlace(const char* from, const char* to) {
   // An existing target must be one we may write to, as on Windows, where a
   // read-only file is not replaced; the new file takes over its permissions.
-  // A target that another process holds open under our lock is "in use".
+  // A target that another process holds open under our lock is in use.
   // The checks and the rename are separate steps, so a holder or a change
   // of permissions that comes in between is not seen.
-  int existing = open(to, O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-  if (existing < 0 && errno != ENOENT) {
-    posix::RememberError(errno);
-    return false;
+  posix::UniqueFd existing(open(to, O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!existing && errno != ENOENT) {
+    return posix::ErrnoFailure(errno, FailureKind::kCannotReplace);
   }
-  if (existing >= 0) {
-    const bool free = flock(existing, LOCK_EX | LOCK_NB) == 0;
+  if (existing) {
+    const int lockError = flock(existing.get(), LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
     struct stat status {};
-    const bool known = fstat(existing, &status) == 0;
-    close(existing);
-    if (!free) {
-      posix::RememberError(EBUSY);
-      return false;
-    }
+    const bool known = fstat(existing.get(), &status) == 0;
+    existing.Reset();
+    if (lockError != 0) return FailureOf(FailureKind::kInUse, static_cast<uint32_t>(lockError));
     if (known && chmod(from, status.st_mode & 07777) != 0) {
-      posix::RememberError(errno);
-      return false;
+      return posix::ErrnoFailure(errno, FailureKind::kCannotReplace);
     }
   }
-  if (rename(from, to) != 0) {
-    posix::RememberError(errno);
-    return false;
-  }
-  return true;
+  if (rename(from, to) != 0) return posix::ErrnoFailure(errno, FailureKind::kCannotReplace);
+  return Status::Ok();
 }
 
-bool RemoveFile(const char* path) {
-  if (unlink(path) != 0) {
-    posix::RememberError(errno);
-    return false;
-  }
-  return true;
+Status RemoveFile(const char* path) {
+  // Removing a file writes to its folder.
+  if (unlink(path) != 0) return posix::ErrnoFailure(errno, FailureKind::kWriteFailed);
+  return Status::Ok();
+}
+
+Result<uint64_t> DescriptorSize(NativeDescriptor descriptor) {
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0) return posix::ErrnoFailure(errno, FailureKind::kCannotOpen);
+  if (S_ISDIR(status.st_mode)) return FailureOf(FailureKind::kIsFolder);
+  return static_cast<uint64_t>(status.st_size);
+}
+
+Result<FileHandle> FileOverDescriptor(NativeDescriptor descriptor, uint64_t size) {
+  FileHandle file(new (std::nothrow) posix::DescriptorFile(descriptor, size));
+  if (!file) return FailureOf(FailureKind::kOutOfMemory);
+  return file;
 }
 
 }  // namespace tesvarov::platform::os

@@ -1,16 +1,31 @@
-#include <cerrno>
+#include <cstring>
+#include <utility>
 
 #include "platform/modulefile/module_file.h"
 #include "platform/os_calls.h"
-#include "platform/posix/last_error.h"
 #include "platform/posix/posix_clipboard.h"
 
 namespace tesvarov::platform::os {
+namespace {
 
-ModuleHandle OpenModuleAsData(const char* path) {
-  ModuleHandle module = modulefile::OpenModuleFile(path);
-  if (!module) posix::RememberError(errno != 0 ? errno : ENOEXEC);
-  return module;
+// strerror_r comes in two kinds: GNU's answers the text, which may lie
+// elsewhere than the buffer; POSIX's fills the buffer and answers 0. The C
+// library decides which one is called.
+[[maybe_unused]] const char* ErrorTextOf(const char* answer, const char* /*buffer*/) {
+  return answer;
+}
+[[maybe_unused]] const char* ErrorTextOf(int answer, const char* buffer) {
+  return answer == 0 ? buffer : "";
+}
+
+}  // namespace
+
+// Our own reader over a file opened as the loader opens one, shared with
+// other readers.
+Result<ModuleHandle> OpenModuleAsData(const char* path) {
+  Result<FileHandle> file = OpenFileForSharedReading(path);
+  if (!file) return file.failure();
+  return modulefile::OpenModuleFile(std::move(*file));
 }
 
 Clipboard& SystemClipboard() {
@@ -19,5 +34,10 @@ Clipboard& SystemClipboard() {
 }
 
 std::string LowerCaseKind(const char* path) { return AsciiLowerCaseKind(path); }
+
+std::string SystemErrorText(uint32_t systemCode) {
+  char buffer[256] = {};
+  return ErrorTextOf(strerror_r(static_cast<int>(systemCode), buffer, sizeof buffer), buffer);
+}
 
 }  // namespace tesvarov::platform::os

@@ -4,48 +4,37 @@
 
 #include <cstring>
 
-#include "platform/win32/last_error.h"
 #include "platform/win32/owned_handles.h"
 
 namespace tesvarov::platform::win32 {
 
-bool Win32Clipboard::Open() {
+Status Win32Clipboard::Open() {
+  // Fails while another window has it open.
   if (!OpenClipboard(nullptr)) {
-    RememberLastError();
-    return false;
+    return FailureOf(FailureKind::kClipboardUnavailable, GetLastError());
   }
-  return true;
+  return Status::Ok();
 }
 
-bool Win32Clipboard::Empty() {
-  if (!EmptyClipboard()) {
-    RememberLastError();
-    return false;
-  }
-  return true;
+Status Win32Clipboard::Empty() {
+  if (!EmptyClipboard()) return FailureOf(FailureKind::kClipboardUnavailable, GetLastError());
+  return Status::Ok();
 }
 
-bool Win32Clipboard::SetDib(std::span<const uint8_t> block) {
+Status Win32Clipboard::SetDib(std::span<const uint8_t> block) {
   UniqueGlobalMemory memory(GlobalAlloc(GMEM_DDESHARE | GMEM_MOVEABLE, block.size()));
-  if (!memory) {
-    RememberLastError();
-    return false;
-  }
+  if (!memory) return FailureOf(FailureKind::kOutOfMemory, GetLastError());
   {
     GlobalMemoryLock locked = LockGlobalMemory(memory.Get());
-    if (!locked) {
-      RememberLastError();
-      return false;
-    }
+    if (!locked) return FailureOf(FailureKind::kOutOfMemory, GetLastError());
     std::memcpy(locked.Get(), block.data(), block.size());
   }
   if (SetClipboardData(CF_DIB, memory.Get()) == nullptr) {
     // The clipboard did not take the block, so it is still ours to free.
-    RememberLastError();
-    return false;
+    return FailureOf(FailureKind::kClipboardUnavailable, GetLastError());
   }
   memory.Detach();  // the clipboard owns the block now
-  return true;
+  return Status::Ok();
 }
 
 void Win32Clipboard::Close() { CloseClipboard(); }

@@ -1,144 +1,186 @@
-#include "platform/os_calls.h"
-#include "platform/win32/last_error.h"
-
 #include <windows.h>
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
+#include "platform/os_calls.h"
 #include "platform/win32/owned_handles.h"
+#include "platform/win32/system_failure.h"
 
 namespace tesvarov::platform::win32 {
 namespace {
 
-thread_local DWORD lastError = ERROR_SUCCESS;
+// ReadFile and WriteFile count in DWORDs; larger buffers go in pieces.
+constexpr size_t kLargestPiece = size_t{1} << 30;
 
+OVERLAPPED At(uint64_t offset) {
+  OVERLAPPED where{};
+  where.Offset = static_cast<DWORD>(offset);
+  where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return where;
+}
+
+// ReadFile at an offset until the buffer is full or the file ended. The
+// handle's own position is not read; a handle opened for overlapped reads
+// is waited for.
+Result<size_t> ReadFullyAt(HANDLE handle, uint64_t offset, std::span<uint8_t> buffer) {
+  size_t done = 0;
+  while (done < buffer.size()) {
+    OVERLAPPED where = At(offset + done);
+    const auto piece = static_cast<DWORD>(std::min(buffer.size() - done, kLargestPiece));
+    DWORD got = 0;
+    if (!ReadFile(handle, buffer.data() + done, piece, &got, &where)) {
+      DWORD code = GetLastError();
+      if (code == ERROR_IO_PENDING) {
+        code = GetOverlappedResult(handle, &where, &got, TRUE) ? ERROR_SUCCESS : GetLastError();
+      }
+      if (code == ERROR_HANDLE_EOF) break;
+      if (code != ERROR_SUCCESS) return SystemFailure(code, FailureKind::kReadFailed);
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+// A file this process opened, closed with it. Written at its own count of
+// the bytes written, so that reads in between move nothing.
 class Win32File final : public File {
  public:
   explicit Win32File(UniqueFile handle) : handle_(std::move(handle)) {}
 
-  bool Read(void* buffer, uint32_t count, uint32_t* done) override {
-    DWORD got = 0;
-    BOOL ok = ReadFile(handle_.Get(), buffer, count, &got, nullptr);
-    *done = got;
-    if (!ok) RememberLastError();
-    return ok != FALSE;
+  Result<size_t> ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
+    return ReadFullyAt(handle_.Get(), offset, buffer);
   }
 
-  bool Write(const void* buffer, uint32_t count, uint32_t* done) override {
-    DWORD put = 0;
-    BOOL ok = WriteFile(handle_.Get(), buffer, count, &put, nullptr);
-    *done = put;
-    if (!ok) {
-      RememberLastError();
-    } else if (put < count) {
+  Status Write(std::span<const uint8_t> bytes) override {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      OVERLAPPED where = At(written_);
+      const auto piece = static_cast<DWORD>(std::min(bytes.size() - done, kLargestPiece));
+      DWORD put = 0;
+      if (!WriteFile(handle_.Get(), bytes.data() + done, piece, &put, &where)) {
+        return SystemFailure(GetLastError(), FailureKind::kWriteFailed);
+      }
       // WriteFile moved fewer bytes without an error of its own: on a disk
       // file that means the disk is full, the one true reason to give.
-      lastError = ERROR_HANDLE_DISK_FULL;
+      if (put < piece) return FailureOf(FailureKind::kWriteFailed, ERROR_HANDLE_DISK_FULL);
+      done += put;
+      written_ += put;
     }
-    return ok != FALSE;
+    return Status::Ok();
   }
 
-  bool SeekFromBegin(int32_t distance) override {
-    if (SetFilePointer(handle_.Get(), distance, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
-      RememberLastError();
-      return false;
-    }
-    return true;
-  }
-
-  bool Size(uint64_t* size) override {
+  Result<uint64_t> Size() override {
     LARGE_INTEGER length{};
     if (!GetFileSizeEx(handle_.Get(), &length)) {
-      RememberLastError();
-      return false;
+      return SystemFailure(GetLastError(), FailureKind::kReadFailed);
     }
-    *size = static_cast<uint64_t>(length.QuadPart);
-    return true;
-  }
-
-  bool ReadAt(uint64_t offset, void* buffer, uint32_t count, uint32_t* done) override {
-    OVERLAPPED where{};
-    where.Offset = static_cast<DWORD>(offset);
-    where.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    DWORD got = 0;
-    BOOL ok = ReadFile(handle_.Get(), buffer, count, &got, &where);
-    *done = got;
-    if (!ok && GetLastError() == ERROR_HANDLE_EOF) return true;
-    if (!ok) RememberLastError();
-    return ok != FALSE;
+    return static_cast<uint64_t>(length.QuadPart);
   }
 
  private:
   UniqueFile handle_;
+  uint64_t written_ = 0;
 };
 
-FileHandle Adopt(HANDLE opened) {
-  UniqueFile handle(opened);
-  if (!handle) {
-    RememberLastError();
-    return nullptr;
+// A handle the caller holds: read by position up to the length it had when
+// the source was made, and left open.
+class HandleFile final : public File {
+ public:
+  HandleFile(HANDLE handle, uint64_t size) : handle_(handle), size_(size) {}
+
+  Result<size_t> ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
+    if (offset >= size_) return size_t{0};
+    const auto within = static_cast<size_t>(std::min<uint64_t>(buffer.size(), size_ - offset));
+    return ReadFullyAt(handle_, offset, buffer.first(within));
   }
+  Status Write(std::span<const uint8_t> /*bytes*/) override {
+    return FailureOf(FailureKind::kUnsupported);
+  }
+  Result<uint64_t> Size() override { return size_; }
+
+ private:
+  HANDLE handle_;
+  uint64_t size_;
+};
+
+Result<FileHandle> Adopt(HANDLE opened) {
+  UniqueFile handle(opened);
   FileHandle file(new (std::nothrow) Win32File(std::move(handle)));
-  if (!file) lastError = ERROR_NOT_ENOUGH_MEMORY;
+  if (!file) return FailureOf(FailureKind::kOutOfMemory);
   return file;
 }
 
+Result<FileHandle> OpenExisting(const char* path, DWORD share) {
+  HANDLE opened = CreateFileA(path, GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) {
+    return PathFailure(GetLastError(), path, FailureKind::kCannotOpen);
+  }
+  return Adopt(opened);
+}
+
+// A new file that cannot be made is kCannotCreate whatever the folder's
+// trouble (missing, read-only, full); the code tells which.
+Failure CreationFailure(DWORD code) {
+  if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) {
+    return FailureOf(FailureKind::kAlreadyExists, code);
+  }
+  if (code == ERROR_NOT_ENOUGH_MEMORY || code == ERROR_OUTOFMEMORY) {
+    return FailureOf(FailureKind::kOutOfMemory, code);
+  }
+  return FailureOf(FailureKind::kCannotCreate, code);
+}
+
 }  // namespace
-
-void RememberLastError() { lastError = GetLastError(); }
-
 }  // namespace tesvarov::platform::win32
 
 namespace tesvarov::platform::os {
 
-std::string LastErrorText() {
-  const DWORD lastError = win32::lastError;
-  win32::UniqueLocalMemory buffer;
-  // With FORMAT_MESSAGE_ALLOCATE_BUFFER the text's address is written
-  // where the buffer argument points.
-  const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, lastError, 0, reinterpret_cast<char*>(buffer.Put()), 0, nullptr);
-  const auto* text = static_cast<const char*>(buffer.Get());
-  if (length == 0 || text == nullptr) return "error " + std::to_string(lastError);
-  std::string result(text, length);
-  while (!result.empty() && (result.back() == '\n' || result.back() == '\r' ||
-                             result.back() == ' ' || result.back() == '.')) {
-    result.pop_back();
-  }
-  return result;
+Result<FileHandle> OpenFileForReading(const char* path) { return win32::OpenExisting(path, 0); }
+
+Result<FileHandle> OpenFileForSharedReading(const char* path) {
+  return win32::OpenExisting(path, FILE_SHARE_READ);
 }
 
-FileHandle OpenFileForReading(const char* path) {
-  return win32::Adopt(
-      CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+Result<FileHandle> CreateNewFileForWriting(const char* path) {
+  HANDLE opened =
+      CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return win32::CreationFailure(GetLastError());
+  return win32::Adopt(opened);
 }
 
-FileHandle OpenFileForSharedReading(const char* path) {
-  return win32::Adopt(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-FileHandle CreateNewFileForWriting(const char* path) {
-  return win32::Adopt(
-      CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-bool MoveIntoPlace(const char* from, const char* to) {
+Status MoveIntoPlace(const char* from, const char* to) {
   if (!MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING)) {
-    win32::RememberLastError();
-    return false;
+    return win32::PathFailure(GetLastError(), to, FailureKind::kCannotReplace);
   }
-  return true;
+  return Status::Ok();
 }
 
-bool RemoveFile(const char* path) {
-  if (!DeleteFileA(path)) {
-    win32::RememberLastError();
-    return false;
+Status RemoveFile(const char* path) {
+  // Removing a file writes to its folder.
+  if (!DeleteFileA(path))
+    return win32::PathFailure(GetLastError(), path, FailureKind::kWriteFailed);
+  return Status::Ok();
+}
+
+Result<uint64_t> DescriptorSize(NativeDescriptor descriptor) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(descriptor, &information)) {
+    return win32::SystemFailure(GetLastError(), FailureKind::kCannotOpen);
   }
-  return true;
+  if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return FailureOf(FailureKind::kIsFolder);
+  }
+  return (uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
+}
+
+Result<FileHandle> FileOverDescriptor(NativeDescriptor descriptor, uint64_t size) {
+  FileHandle file(new (std::nothrow) win32::HandleFile(descriptor, size));
+  if (!file) return FailureOf(FailureKind::kOutOfMemory);
+  return file;
 }
 
 }  // namespace tesvarov::platform::os

@@ -5,8 +5,8 @@
 #include <new>
 #include <utility>
 
-#include "platform/win32/last_error.h"
 #include "platform/win32/owned_handles.h"
+#include "platform/win32/system_failure.h"
 
 namespace tesvarov::platform::win32 {
 namespace {
@@ -34,54 +34,62 @@ LPCSTR AsResourceName(const ResourceName& name) {
   return name.isInteger ? MAKEINTRESOURCEA(name.id) : name.text.c_str();
 }
 
+LPCSTR AsResourceType(ResourceType type) { return MAKEINTRESOURCEA(static_cast<WORD>(type)); }
+
 class LoaderModule final : public Module {
  public:
   explicit LoaderModule(UniqueModule module) : module_(std::move(module)) {}
 
-  bool EnumerateNames(ResourceType type, NameVisitor visitor, void* context) override {
+  Status EnumerateNames(ResourceType type, NameVisitor visitor, void* context) override {
     Enumeration enumeration{visitor, context, false};
-    BOOL ok = EnumResourceNamesA(module_.Get(), MAKEINTRESOURCEA(static_cast<WORD>(type)),
-                                 VisitName, reinterpret_cast<LONG_PTR>(&enumeration));
-    if (!ok && !enumeration.stopped) RememberLastError();
-    return ok != FALSE || enumeration.stopped;
+    if (EnumResourceNamesA(module_.Get(), AsResourceType(type), VisitName,
+                           reinterpret_cast<LONG_PTR>(&enumeration)) ||
+        enumeration.stopped) {
+      return Status::Ok();
+    }
+    const DWORD code = GetLastError();
+    // A module without a resource section, or without the type in it.
+    if (code == ERROR_RESOURCE_TYPE_NOT_FOUND || code == ERROR_RESOURCE_DATA_NOT_FOUND) {
+      return FailureOf(FailureKind::kNoResources, code);
+    }
+    return SystemFailure(code, FailureKind::kReadFailed);
   }
 
-  bool LoadResourceBytes(ResourceType type, const ResourceName& name,
-                         std::span<const uint8_t>* bytes) override {
-    HRSRC found = FindResourceA(module_.Get(), AsResourceName(name),
-                                MAKEINTRESOURCEA(static_cast<WORD>(type)));
-    if (found == nullptr) {
-      RememberLastError();
-      return false;
-    }
+  Result<std::span<const uint8_t>> LoadResourceBytes(ResourceType type,
+                                                     const ResourceName& name) override {
+    HRSRC found = FindResourceA(module_.Get(), AsResourceName(name), AsResourceType(type));
+    if (found == nullptr) return FailureOf(FailureKind::kNoSuchResource, GetLastError());
     HGLOBAL loaded = LoadResource(module_.Get(), found);
-    if (loaded == nullptr) {
-      RememberLastError();
-      return false;
-    }
+    if (loaded == nullptr) return SystemFailure(GetLastError(), FailureKind::kReadFailed);
+    // LockResource sets no error of its own.
     const void* locked = LockResource(loaded);
-    if (locked == nullptr) {
-      RememberLastError();
-      return false;
-    }
-    DWORD size = SizeofResource(module_.Get(), found);
-    *bytes = std::span<const uint8_t>(static_cast<const uint8_t*>(locked), size);
-    return true;
+    if (locked == nullptr) return FailureOf(FailureKind::kReadFailed);
+    const DWORD size = SizeofResource(module_.Get(), found);
+    return std::span<const uint8_t>(static_cast<const uint8_t*>(locked), size);
   }
 
  private:
   UniqueModule module_;
 };
 
+// The loader's codes for a file that is not a module it can load.
+bool IsNotAModule(DWORD code) {
+  return code == ERROR_BAD_EXE_FORMAT || code == ERROR_BAD_FORMAT ||
+         code == ERROR_INVALID_EXE_SIGNATURE || code == ERROR_EXE_MARKED_INVALID;
+}
+
 }  // namespace
 
-ModuleHandle OpenLoaderModule(const char* path) {
+Result<ModuleHandle> OpenLoaderModule(const char* path) {
   UniqueModule module(LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE));
   if (!module) {
-    RememberLastError();
-    return nullptr;
+    const DWORD code = GetLastError();
+    if (IsNotAModule(code)) return FailureOf(FailureKind::kBadSignature, code);
+    return PathFailure(code, path, FailureKind::kCannotOpen);
   }
-  return ModuleHandle(new (std::nothrow) LoaderModule(std::move(module)));
+  ModuleHandle opened(new (std::nothrow) LoaderModule(std::move(module)));
+  if (!opened) return FailureOf(FailureKind::kOutOfMemory);
+  return opened;
 }
 
 }  // namespace tesvarov::platform::win32

@@ -5,7 +5,8 @@
 
 namespace tesvarov::platform::win32 {
 
-// LoadLibraryExA with LOAD_LIBRARY_AS_DATAFILE; null when it fails.
-ModuleHandle OpenLoaderModule(const char* path);
+// LoadLibraryExA with LOAD_LIBRARY_AS_DATAFILE. kBadSignature when the
+// loader does not take the file for a module, else its failure to open it.
+Result<ModuleHandle> OpenLoaderModule(const char* path);
 
 }  // namespace tesvarov::platform::win32

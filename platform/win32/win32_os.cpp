@@ -1,19 +1,53 @@
 #include <windows.h>
 
 #include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
 
+#include "formats/byte_view.h"
+#include "formats/dos_header.h"
+#include "formats/ne_layout.h"
 #include "platform/modulefile/module_file.h"
 #include "platform/os_calls.h"
+#include "platform/win32/owned_handles.h"
 #include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_module.h"
 
 namespace tesvarov::platform::os {
+namespace {
 
-ModuleHandle OpenModuleAsData(const char* path) {
-  ModuleHandle module = win32::OpenLoaderModule(path);
-  if (module) return module;
-  // The loader cannot open 16-bit NE modules as data; our own reader can.
-  return modulefile::OpenNeModuleFile(path);
+// True when the file begins as a 16-bit NE module: "MZ", and "NE" where
+// the DOS header says the newer header is.
+bool BeginsAsNeModule(File& file) {
+  uint8_t dos[formats::kDosHeaderSize];
+  if (!ReadExactlyAt(file, 0, dos)) return false;
+  const formats::ByteView header(dos);
+  if (!header.Matches(formats::kDosMagicOffset, formats::kDosMagic)) return false;
+  const std::optional<uint32_t> newHeader = header.Le32(formats::kNewHeaderOffsetAt);
+  uint8_t signature[formats::kNeSignature.size()];
+  return newHeader && ReadExactlyAt(file, *newHeader, signature) &&
+         formats::ByteView(signature).Matches(0, formats::kNeSignature);
+}
+
+}  // namespace
+
+Result<ModuleHandle> OpenModuleAsData(const char* path) {
+  Result<ModuleHandle> loaded = win32::OpenLoaderModule(path);
+  if (loaded) return loaded;
+  // The loader cannot open 16-bit NE modules as data; our own reader can,
+  // and for those its failure is the one to tell. For anything else the
+  // loader's failure says why.
+  Result<FileHandle> file = OpenFileForSharedReading(path);
+  if (!file) {
+    // The loader looks for "name.dll" when the name has no extension, so
+    // its "not found" may be of a name it made up: a folder of that name,
+    // or a file held by another program, is told better by the path's own
+    // failure.
+    return loaded.failure().kind == FailureKind::kNotFound ? file.failure() : loaded.failure();
+  }
+  if (!BeginsAsNeModule(**file)) return loaded.failure();
+  return modulefile::OpenNeModuleFile(std::move(*file));
 }
 
 Clipboard& SystemClipboard() {
@@ -28,6 +62,23 @@ std::string LowerCaseKind(const char* path) {
   // table, double-byte characters by the system's lower-case mapping.
   if (!kind.empty()) CharLowerBuffA(kind.data(), static_cast<DWORD>(kind.size()));
   return kind;
+}
+
+std::string SystemErrorText(uint32_t systemCode) {
+  win32::UniqueLocalMemory buffer;
+  // With FORMAT_MESSAGE_ALLOCATE_BUFFER the text's address is written
+  // where the buffer argument points.
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, systemCode, 0, reinterpret_cast<char*>(buffer.Put()), 0, nullptr);
+  const auto* text = static_cast<const char*>(buffer.Get());
+  if (length == 0 || text == nullptr) return "error " + std::to_string(systemCode);
+  std::string words(text, length);
+  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' ||
+                            words.back() == '.')) {
+    words.pop_back();
+  }
+  return words;
 }
 
 }  // namespace tesvarov::platform::os

@@ -12,8 +12,13 @@
 namespace tesvarov::iconengine {
 namespace {
 
+using platform::FailureKind;
 using testing::Bytes;
 using testing::JoinPath;
+
+platform::Status WriteSystemFile(const std::string& path, const IconImage& image) {
+  return WriteBmpFile(platform::SystemPlatform(), path.c_str(), image);
+}
 
 Bytes BytesOf(const IconImage& image) {
   return Bytes(image.bits.data(), image.bits.data() + image.byteCount);
@@ -40,7 +45,7 @@ TEST(WriteBmpFile, FileHeaderAndSizesByShape) {
     IconImage image;
     testing::LoadIconImage(&image, source);
     const std::string path = JoinPath(testing::ScratchDir(), "out.bmp");
-    ASSERT_EQ(WriteBmpFile(path.c_str(), image), 1);
+    ASSERT_TRUE(WriteSystemFile(path, image).ok());
 
     const Bytes bmp = testing::ReadFileBytes(path);
     ASSERT_EQ(bmp.size(), c.fileSize);
@@ -65,7 +70,7 @@ TEST(WriteBmpFile, ReplacesALongerExistingFile) {
   testing::WriteFileBytes(path, Bytes(20000, 0xAB));
   IconImage image;
   testing::LoadIconImage(&image, testing::MakeDibImage({16, 16, 1}));
-  ASSERT_EQ(WriteBmpFile(path.c_str(), image), 1);
+  ASSERT_TRUE(WriteSystemFile(path, image).ok());
   EXPECT_EQ(testing::ReadFileBytes(path).size(), 126U);
 }
 
@@ -76,6 +81,7 @@ TEST(WriteBmpFile, RefusedOrFailedWritesLeaveThePreviousFile) {
     const char* label;
     Bytes image;
     uint64_t writeBudget;
+    FailureKind kind;
   };
   Bytes cut = testing::MakeDibImage({32, 32, 4});
   cut.resize(104 + 511);  // one byte short of the XOR rows
@@ -89,14 +95,17 @@ TEST(WriteBmpFile, RefusedOrFailedWritesLeaveThePreviousFile) {
   Bytes wrappingRow = testing::MakeDibImage({1, 1, 4});
   testing::PutLe32(wrappingRow, 4, 0x7FFFFFFFU);
   const Case cases[] = {
-      {"XOR rows cut short", cut, UINT64_MAX},
-      {"fewer bytes than a header", tiny, UINT64_MAX},
-      {"a 12-byte header", coreHeader, UINT64_MAX},
-      {"negative height", topDown, UINT64_MAX},
-      {"a row length that wraps", wrappingRow, UINT64_MAX},
-      {"PNG-compressed", testing::MakePngLikeImage(256, 256, 8, 6), UINT64_MAX},
-      {"disk full in the file header", testing::MakeDibImage({32, 32, 4}), 10},
-      {"disk full in the pixels", testing::MakeDibImage({32, 32, 4}), 300},
+      {"XOR rows cut short", cut, UINT64_MAX, FailureKind::kCannotDraw},
+      {"fewer bytes than a header", tiny, UINT64_MAX, FailureKind::kCannotDraw},
+      {"a 12-byte header", coreHeader, UINT64_MAX, FailureKind::kCannotDraw},
+      {"negative height", topDown, UINT64_MAX, FailureKind::kCannotDraw},
+      {"a row length that wraps", wrappingRow, UINT64_MAX, FailureKind::kCannotDraw},
+      {"PNG-compressed", testing::MakePngLikeImage(256, 256, 8, 6), UINT64_MAX,
+       FailureKind::kCannotDraw},
+      {"disk full in the file header", testing::MakeDibImage({32, 32, 4}), 10,
+       FailureKind::kWriteFailed},
+      {"disk full in the pixels", testing::MakeDibImage({32, 32, 4}), 300,
+       FailureKind::kWriteFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -109,18 +118,22 @@ TEST(WriteBmpFile, RefusedOrFailedWritesLeaveThePreviousFile) {
     IconImage image;
     testing::LoadIconImage(&image, c.image);
     EXPECT_FALSE(IsWritableAsBitmap(image) && c.writeBudget == UINT64_MAX);
-    EXPECT_EQ(WriteBmpFile(path.c_str(), image), 0);
+    const platform::Status written = WriteBmpFile(faulty, path.c_str(), image);
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.failure().kind, c.kind);
     EXPECT_EQ(testing::ReadFileBytes(path), previous);
     EXPECT_EQ(testing::FolderEntries(folder), std::vector<std::string>{"kept.bmp"});
     EXPECT_EQ(BytesOf(image), c.image);
   }
 }
 
-TEST(WriteBmpFile, TargetThatCannotBeCreatedFails) {
+TEST(WriteBmpFile, TargetInAMissingFolderCannotBeCreated) {
   IconImage image;
   testing::LoadIconImage(&image, testing::MakeDibImage({16, 16, 1}));
   const std::string path = JoinPath(JoinPath(testing::ScratchDir(), "missing"), "out.bmp");
-  EXPECT_EQ(WriteBmpFile(path.c_str(), image), 0);
+  const platform::Status written = WriteSystemFile(path, image);
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.failure().kind, FailureKind::kCannotCreate);
   EXPECT_FALSE(testing::FileExists(path));
 }
 

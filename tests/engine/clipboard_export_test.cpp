@@ -4,22 +4,23 @@
 
 #include <cstring>
 
-#include "tests/support/forwarding_platform.h"
 #include "tests/support/icon_bytes.h"
 #include "tests/support/icon_image_loading.h"
+#include "tests/support/recorded_clipboard.h"
 
 namespace tesvarov::iconengine {
 namespace {
 
+using platform::FailureKind;
 using testing::Bytes;
 
 TEST(CopyImageToClipboard, BlockIsTheImageWithHalvedHeight) {
-  testing::ClipboardRecorder clipboard;
+  testing::RecordedClipboard clipboard;
   const Bytes source = testing::MakeDibImage({32, 32, 4}, 9);
   ASSERT_EQ(source.size(), 744U);
   IconImage image;
   testing::LoadIconImage(&image, source);
-  EXPECT_EQ(CopyImageToClipboard(image), 1);
+  EXPECT_TRUE(CopyImageToClipboard(clipboard, image).ok());
   ASSERT_EQ(clipboard.content.size(), 744U);
   EXPECT_EQ(testing::Le32At(clipboard.content, 8), 32U);
   Bytes expected = source;
@@ -32,35 +33,41 @@ TEST(CopyImageToClipboard, BlockIsTheImageWithHalvedHeight) {
 
 // What can be refused is refused before the clipboard is opened: the
 // content another program left there survives.
-TEST(CopyImageToClipboard, RefusedImagesLeaveTheClipboardAlone) {
+TEST(CopyImageToClipboard, ImagesThatAreNoBitmapCannotBeDrawnAndLeaveTheClipboardAlone) {
   Bytes cut = testing::MakeDibImage({32, 32, 8});
   cut.resize(cut.size() - 300);
   const Bytes refused[] = {testing::MakePngLikeImage(256, 256, 8, 6), cut, Bytes{}};
   for (const Bytes& bytes : refused) {
     SCOPED_TRACE(bytes.size());
-    testing::ClipboardRecorder clipboard;
+    testing::RecordedClipboard clipboard;
     const Bytes previous = clipboard.content;
     IconImage image;
     testing::LoadIconImage(&image, bytes);
-    EXPECT_EQ(CopyImageToClipboard(image), 0);
+    const platform::Status copied = CopyImageToClipboard(clipboard, image);
+    ASSERT_FALSE(copied.ok());
+    EXPECT_EQ(copied.failure().kind, FailureKind::kCannotDraw);
     EXPECT_EQ(clipboard.openings, 0);
     EXPECT_EQ(clipboard.content, previous);
   }
 }
 
-TEST(CopyImageToClipboard, ClipboardFailuresGiveZeroAndCloseWhatWasOpened) {
+TEST(CopyImageToClipboard, ClipboardRefusalsAreReportedAndWhatWasOpenedIsClosed) {
   IconImage image;
   testing::LoadIconImage(&image, testing::MakeDibImage({16, 16, 1}));
 
-  testing::ClipboardRecorder held;
+  testing::RecordedClipboard held;
   held.refuseOpen = true;
   const Bytes previous = held.content;
-  EXPECT_EQ(CopyImageToClipboard(image), 0);
+  platform::Status copied = CopyImageToClipboard(held, image);
+  ASSERT_FALSE(copied.ok());
+  EXPECT_EQ(copied.failure().kind, FailureKind::kClipboardUnavailable);
   EXPECT_EQ(held.content, previous);
 
   held.refuseOpen = false;
   held.refuseBlock = true;
-  EXPECT_EQ(CopyImageToClipboard(image), 0) << "a refused block is no success";
+  copied = CopyImageToClipboard(held, image);
+  ASSERT_FALSE(copied.ok()) << "a refused block is no success";
+  EXPECT_EQ(copied.failure().kind, FailureKind::kClipboardUnavailable);
   EXPECT_FALSE(held.isOpen);
 }
 

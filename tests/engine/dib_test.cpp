@@ -1,11 +1,11 @@
-#include "iconengine/dib.h"
+#include "formats/dib_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <ostream>
 
-namespace tesvarov::iconengine {
+namespace tesvarov::formats {
 namespace {
 
 struct DibCase {
@@ -64,7 +64,7 @@ TEST(DibXorBits, CountsHeaderAndPaletteWithoutWrapping) {
 
 TEST(ReadBitmapInfoHeader, MissingBytesReadAsZero) {
   const uint8_t bytes[10] = {40, 0, 0, 0, 32, 0, 0, 0, 64, 0};
-  BitmapInfoHeader header = ReadBitmapInfoHeader(formats::ByteView(bytes));
+  BitmapInfoHeader header = ReadBitmapInfoHeader(ByteView(bytes));
   EXPECT_EQ(header.biSize, 40U);
   EXPECT_EQ(header.biWidth, 32);
   EXPECT_EQ(header.biHeight, 64);
@@ -73,4 +73,4 @@ TEST(ReadBitmapInfoHeader, MissingBytesReadAsZero) {
 }
 
 }  // namespace
-}  // namespace tesvarov::iconengine
+}  // namespace tesvarov::formats

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "iconengine/ico_file_reader.h"
+#include "platform/source.h"
 #include "tests/support/forwarding_platform.h"
 #include "tests/support/icon_bytes.h"
 #include "tests/support/test_paths.h"
@@ -19,6 +20,7 @@ using testing::Bytes;
 using testing::FixturePath;
 using testing::JoinPath;
 using Failure = ExtractionFailure;
+using Cause = platform::FailureKind;
 
 enum class Effect { kNothing, kIcoFile, kBmpFile, kClipboard };
 
@@ -38,6 +40,8 @@ struct Case {  // NOLINT(clang-analyzer-optin.performance.Padding)
   uint32_t images = 0;          // in the written .ico file
   const char* firstImage = "";  // fixture holding the first image's bytes, "" for the .ico source's
   Failure failure = Failure::kNone;
+  // What the read or write that failed said, where that is the point.
+  std::optional<platform::FailureKind> cause = std::nullopt;
 };
 
 Bytes NotAnIcon() { return Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'c', 'o', 'n'}; }
@@ -74,9 +78,11 @@ const Case kCases[] = {
     {.label = "IcoGroupTwo", .fixture = "ico/rgba32.ico", .mode = 0, .target = "out.ico",
      .group = 2, .failure = Failure::kNoSuchGroup},
     {.label = "MissingIco", .fixture = "", .name = "missing.ico", .mode = 0, .target = "out.ico",
-     .group = 1, .result = 1, .failure = Failure::kCannotOpenSource},
+     .group = 1, .result = 1, .failure = Failure::kCannotOpenSource,
+     .cause = Cause::kNotFound},
     {.label = "IcoThatIsNoIcon", .fixture = "", .name = "text.ico", .mode = 0, .target = "out.ico",
-     .group = 1, .result = 1, .failure = Failure::kNotAnIconFile},
+     .group = 1, .result = 1, .failure = Failure::kNotAnIconFile,
+     .cause = Cause::kBadSignature},
     {.label = "IcoCountZero", .fixture = "", .name = "empty.ico", .mode = 0, .target = "out.ico",
      .group = 1, .result = 1, .effect = Effect::kIcoFile},
     {.label = "IcoToBmp", .fixture = "ico/palette4.ico", .mode = 0, .target = "out.BMP",
@@ -86,7 +92,8 @@ const Case kCases[] = {
     {.label = "IcoPngFirstToBmp", .fixture = "ico/modern-im.ico", .mode = 0, .target = "out.bmp",
      .group = 1, .result = 1, .failure = Failure::kNotWritableAsBmp},
     {.label = "IcoIntoMissingFolder", .fixture = "ico/rgba32.ico", .mode = 0,
-     .target = "no-such-folder/out.ico", .group = 1, .result = 1, .failure = Failure::kWriteFailed},
+     .target = "no-such-folder/out.ico", .group = 1, .result = 1, .failure = Failure::kWriteFailed,
+     .cause = Cause::kCannotCreate},
     {.label = "IcoCountZeroToBmp", .fixture = "", .name = "empty.ico", .mode = 0,
      .target = "out.bmp", .group = 1, .result = 1, .failure = Failure::kNoImages},
     // Modules: the result is the number of icon groups whenever the group exists.
@@ -107,11 +114,14 @@ const Case kCases[] = {
     {.label = "ModuleWithoutIconGroups", .fixture = "module/no-icon-x64.dll", .mode = 0,
      .target = "out.ico", .group = 1, .failure = Failure::kNoIconGroups},
     {.label = "TextFileAsModule", .fixture = "", .name = "text.dll", .mode = 0,
-     .target = "out.ico", .group = 1, .failure = Failure::kNotAModule},
+     .target = "out.ico", .group = 1, .failure = Failure::kNotAModule,
+     .cause = Cause::kBadSignature},
     {.label = "MissingModule", .fixture = "", .name = "missing.exe", .mode = 0,
-     .target = "out.ico", .group = 1, .failure = Failure::kCannotOpenSource},
+     .target = "out.ico", .group = 1, .failure = Failure::kCannotOpenSource,
+     .cause = Cause::kNotFound},
     {.label = "ModuleGroupCannotBeRead", .fixture = "module/missing-icon-x64.dll", .mode = 0,
-     .target = "out.ico", .group = 1, .result = 1, .failure = Failure::kCannotReadGroup},
+     .target = "out.ico", .group = 1, .result = 1, .failure = Failure::kCannotReadGroup,
+     .cause = Cause::kNoSuchResource},
     {.label = "ModuleEmptyGroupToIco", .fixture = "module/empty-group-x64.dll", .mode = 0,
      .target = "out.ico", .group = 1, .result = 1, .effect = Effect::kIcoFile},
     {.label = "ModuleEmptyGroupToBmp", .fixture = "module/empty-group-x64.dll", .mode = 0,
@@ -134,7 +144,8 @@ const Case kCases[] = {
     {.label = "ModeOneEmptyGroup", .fixture = "module/empty-group-x64.dll", .mode = 1,
      .target = "", .group = 1, .result = 1, .failure = Failure::kNoImages},
     {.label = "ModeOneUnreadableIco", .fixture = "", .name = "text.ico", .mode = 1, .target = "",
-     .group = 1, .result = 1, .failure = Failure::kNotAnIconFile},
+     .group = 1, .result = 1, .failure = Failure::kNotAnIconFile,
+     .cause = Cause::kBadSignature},
 };
 // clang-format on
 
@@ -157,17 +168,23 @@ std::string PlaceSource(const Case& c, const std::string& folder) {
   return path;
 }
 
-int32_t Call(const Case& c, const std::string& source, const std::string& target,
-             ExtractionReport* report) {
-  if (!c.mode) return ExtractFileIcon(source.c_str());
-  if (!c.target) return ExtractFileIcon(source.c_str(), *c.mode);
-  if (!c.group) return ExtractFileIcon(source.c_str(), *c.mode, target.c_str());
-  return ExtractFileIcon(source.c_str(), *c.mode, target.c_str(), *c.group, report);
+int32_t Call(platform::Platform& system, const Case& c, const std::string& source,
+             const std::string& target, ExtractionReport* report) {
+  if (!c.mode) return ExtractFileIcon(system, source.c_str());
+  if (!c.target) return ExtractFileIcon(system, source.c_str(), *c.mode);
+  if (!c.group) return ExtractFileIcon(system, source.c_str(), *c.mode, target.c_str());
+  return ExtractFileIcon(system, source.c_str(), *c.mode, target.c_str(), *c.group, report);
+}
+
+IconImageSetPtr ReadIcoAt(const std::string& path) {
+  platform::Result<IconImageSetPtr> read =
+      ReadIcoFile(platform::PathSource(platform::SystemPlatform(), path));
+  return read ? std::move(*read) : nullptr;
 }
 
 Bytes ExpectedFirstImage(const Case& c, const std::string& source) {
   if (c.firstImage[0] != '\0') return testing::ReadFileBytes(FixturePath(c.firstImage));
-  IconImageSetPtr set = ReadIcoFile(source.c_str());
+  IconImageSetPtr set = ReadIcoAt(source);
   if (!set || set->imageCount == 0) return {};
   const IconImage& first = set->images[0];
   return Bytes(first.bits.data(), first.bits.data() + first.byteCount);
@@ -189,10 +206,14 @@ TEST_P(ExtractFileIconTable, ResultAndEffect) {
 
   testing::ClipboardRecorder recorder;
   ExtractionReport report;
-  EXPECT_EQ(Call(c, source, target, &report), c.result);
+  EXPECT_EQ(Call(recorder.platform(), c, source, target, &report), c.result);
 
   if (c.group) {
     EXPECT_EQ(report.failure, c.failure);
+    if (c.cause) {
+      ASSERT_TRUE(report.cause.has_value());
+      EXPECT_EQ(report.cause->kind, *c.cause);
+    }
     EXPECT_EQ(report.groupCount, c.result);
     EXPECT_EQ(report.targetWritten, c.effect == Effect::kIcoFile || c.effect == Effect::kBmpFile);
     EXPECT_EQ(report.clipboardFilled, c.effect == Effect::kClipboard);
@@ -209,7 +230,7 @@ TEST_P(ExtractFileIconTable, ResultAndEffect) {
   EXPECT_EQ(testing::FolderEntries(folder), expectedEntries) << "files left behind";
   // Nothing of the source is still held: it opens with share mode 0 at once.
   if (testing::FileExists(source)) {
-    EXPECT_TRUE(platform::CurrentPlatform().OpenForReading(source.c_str()))
+    EXPECT_TRUE(platform::SystemPlatform().OpenForReading(source.c_str()).ok())
         << "the source is still open";
   }
 
@@ -222,7 +243,7 @@ TEST_P(ExtractFileIconTable, ResultAndEffect) {
   }
 
   if (c.effect == Effect::kIcoFile) {
-    IconImageSetPtr written = ReadIcoFile(target.c_str());
+    IconImageSetPtr written = ReadIcoAt(target);
     ASSERT_TRUE(written);
     ASSERT_EQ(written->imageCount, c.images);
     if (c.images > 0) {
@@ -258,8 +279,8 @@ TEST(ExtractFileIcon, TargetEqualToTheSourceIsRewrittenFromMemory) {
   ExtractionReport report;
   EXPECT_EQ(ExtractFileIcon(path.c_str(), 0, path.c_str(), 1, &report), 1);
   EXPECT_TRUE(report.targetWritten);
-  IconImageSetPtr before = ReadIcoFile(FixturePath("ico/rgba32.ico").c_str());
-  IconImageSetPtr after = ReadIcoFile(path.c_str());
+  IconImageSetPtr before = ReadIcoAt(FixturePath("ico/rgba32.ico"));
+  IconImageSetPtr after = ReadIcoAt(path);
   ASSERT_TRUE(before && after);
   ASSERT_EQ(after->imageCount, before->imageCount);
   for (uint32_t i = 0; i < after->imageCount; ++i) {
@@ -275,9 +296,11 @@ TEST(ExtractFileIcon, ClipboardFailureLeavesTheResultAndSaysSo) {
   recorder.refuseBlock = true;
   const std::string source = FixturePath("module/three-groups-x64.dll");
   ExtractionReport report;
-  EXPECT_EQ(ExtractFileIcon(source.c_str(), 1, "", 2, &report), 3);
+  EXPECT_EQ(ExtractFileIcon(recorder.platform(), source.c_str(), 1, "", 2, &report), 3);
   EXPECT_FALSE(report.clipboardFilled);
   EXPECT_EQ(report.failure, Failure::kClipboardFailed);
+  ASSERT_TRUE(report.cause);
+  EXPECT_EQ(report.cause->kind, platform::FailureKind::kClipboardUnavailable);
   EXPECT_FALSE(recorder.isOpen);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "iconengine/ico_file_reader.h"
+#include "platform/source.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/hostile_input_checks.h"
 #include "tests/support/test_paths.h"
@@ -41,12 +42,15 @@ TEST(HostileInputs, IcoReaderAndWritersBehaveSoundly) {
     const Bytes bytes = InputBytes("ico_reader", name);
     WriteFileBytes(source, bytes);
 
-    iconengine::IconImageSetPtr set = iconengine::ReadIcoFile(source.c_str());
-    EXPECT_EQ(CheckIcoFileRead(bytes, set.get()), "");
-    if (!set) continue;
-    EXPECT_EQ(CheckIcoRewrite(*set, JoinPath(folder, "written.ico")), "");
-    if (set->imageCount > 0) {
-      EXPECT_EQ(CheckBmpWrite(set->images[0], JoinPath(folder, "written.bmp")), "");
+    platform::Platform& system = platform::SystemPlatform();
+    const platform::Result<iconengine::IconImageSetPtr> read =
+        iconengine::ReadIcoFile(platform::PathSource(system, source));
+    EXPECT_EQ(CheckIcoFileRead(bytes, read), "");
+    if (!read) continue;
+    iconengine::IconImageSet& set = **read;
+    EXPECT_EQ(CheckIcoRewrite(system, set, JoinPath(folder, "written.ico")), "");
+    if (set.imageCount > 0) {
+      EXPECT_EQ(CheckBmpWrite(system, set.images[0], JoinPath(folder, "written.bmp")), "");
     }
     EXPECT_EQ(ReadFileBytes(source), bytes);
     ExpectOnlyFiles(folder, {"source.ico", "written.ico", "written.bmp"});
@@ -58,7 +62,7 @@ TEST(HostileInputs, ModuleReaderBehavesSoundly) {
     SCOPED_TRACE(name);
     const std::string source = JoinPath(ScratchDir(), "source.dll");
     WriteFileBytes(source, InputBytes("module_reader", name));
-    EXPECT_EQ(CheckModuleIconGroups(source, 4), "");
+    EXPECT_EQ(CheckModuleIconGroups(platform::SystemPlatform(), source, 4), "");
   }
 }
 
@@ -74,7 +78,7 @@ TEST(HostileInputs, ExtractionWritesWhatTheReadersRead) {
     paths.bmpTarget = JoinPath(folder, "last.bmp");
     paths.beyondTarget = JoinPath(folder, "beyond.ico");
     WriteFileBytes(paths.source, bytes);
-    EXPECT_EQ(CheckExtraction(paths), "");
+    EXPECT_EQ(CheckExtraction(platform::SystemPlatform(), paths), "");
     ExpectOnlyFiles(folder, {"source.dll", "source.ico", "first.ico", "last.bmp"});
   }
 }

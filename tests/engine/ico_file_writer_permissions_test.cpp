@@ -20,23 +20,38 @@
 namespace tesvarov::iconengine {
 namespace {
 
+using platform::FailureKind;
 using testing::Bytes;
 using testing::JoinPath;
 
 constexpr uid_t kNobody = 65534;
 
-// Runs `write` as a user without privileges (root may write to any file):
-// 1 when it wrote, 0 when it did not, other values when the run failed.
-int WriteUnprivileged(const std::function<bool()>& write) {
-  if (geteuid() != 0) return write() ? 1 : 0;
+// A write's outcome as a process's exit status: 0 when it wrote, else one
+// more than its failure's kind. The values from kRunFailed up are the run's own.
+constexpr int kWritten = 0;
+constexpr int kRunFailed = 200;
+
+int FailedWith(FailureKind kind) { return 1 + static_cast<int>(kind); }
+
+int OutcomeOf(const platform::Status& written) {
+  return written.ok() ? kWritten : FailedWith(written.failure().kind);
+}
+
+// Runs `write` as a user without privileges (root may write to any file).
+int WriteUnprivileged(const std::function<platform::Status()>& write) {
+  if (geteuid() != 0) return OutcomeOf(write());
   const pid_t child = fork();
   if (child == 0) {
-    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
-    _exit(write() ? 1 : 0);
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(kRunFailed);
+    _exit(OutcomeOf(write()));
   }
   int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return 3;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 4;
+  if (child < 0 || waitpid(child, &status, 0) != child) return kRunFailed + 1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : kRunFailed + 2;
+}
+
+platform::Status WriteSystemFile(const IconImageSet& set, const std::string& path) {
+  return WriteIcoFile(platform::SystemPlatform(), set, path.c_str());
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -50,7 +65,7 @@ TEST(WriteIcoFilePermissions, ReplacedTargetKeepsItsMode) {
   testing::WriteFileBytes(path, {0, 0, 1, 0, 0, 0});
   ASSERT_EQ(chmod(path.c_str(), 0640), 0);
   IconImageSetPtr set = testing::IconImageSetOf({testing::MakeDibImage({16, 16, 4})});
-  ASSERT_TRUE(WriteIcoFile(*set, path.c_str()));
+  ASSERT_TRUE(WriteSystemFile(*set, path).ok());
   EXPECT_GT(testing::ReadFileBytes(path).size(), 6U);
   EXPECT_EQ(ModeOf(path), 0640U);
 }
@@ -64,7 +79,8 @@ TEST(WriteIcoFilePermissions, TargetTheUserMayNotWriteIsLeftAlone) {
   const std::string locked = JoinPath(folder, "locked.ico");
   testing::WriteFileBytes(locked, previous);
   ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
-  EXPECT_EQ(WriteUnprivileged([&] { return WriteIcoFile(*set, locked.c_str()); }), 0);
+  EXPECT_EQ(WriteUnprivileged([&] { return WriteSystemFile(*set, locked); }),
+            FailedWith(FailureKind::kAccessDenied));
   EXPECT_EQ(testing::ReadFileBytes(locked), previous);
   EXPECT_EQ(ModeOf(locked), 0444U);
 
@@ -72,7 +88,7 @@ TEST(WriteIcoFilePermissions, TargetTheUserMayNotWriteIsLeftAlone) {
   const std::string open = JoinPath(folder, "open.ico");
   testing::WriteFileBytes(open, previous);
   ASSERT_EQ(chmod(open.c_str(), 0666), 0);
-  EXPECT_EQ(WriteUnprivileged([&] { return WriteIcoFile(*set, open.c_str()); }), 1);
+  EXPECT_EQ(WriteUnprivileged([&] { return WriteSystemFile(*set, open); }), kWritten);
   EXPECT_NE(testing::ReadFileBytes(open), previous);
 
   EXPECT_EQ(testing::FolderEntries(folder), (std::vector<std::string>{"locked.ico", "open.ico"}));
@@ -86,7 +102,8 @@ TEST(WriteIcoFilePermissions, FolderTheUserMayNotWriteKeepsThePreviousTarget) {
   ASSERT_EQ(chmod(path.c_str(), 0666), 0);  // the file itself could be written
   ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
   IconImageSetPtr set = testing::IconImageSetOf({testing::MakeDibImage({16, 16, 4})});
-  EXPECT_EQ(WriteUnprivileged([&] { return WriteIcoFile(*set, path.c_str()); }), 0);
+  EXPECT_EQ(WriteUnprivileged([&] { return WriteSystemFile(*set, path); }),
+            FailedWith(FailureKind::kCannotCreate));
   ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
   EXPECT_EQ(testing::ReadFileBytes(path), previous);
   EXPECT_EQ(testing::FolderEntries(folder), std::vector<std::string>{"kept.ico"});

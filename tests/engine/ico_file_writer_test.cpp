@@ -13,17 +13,27 @@
 namespace tesvarov::iconengine {
 namespace {
 
+using platform::FailureKind;
 using testing::Bytes;
 using testing::JoinPath;
 
-Bytes WriteAndRead(IconImageSet& set, const std::string& path) {
-  EXPECT_TRUE(WriteIcoFile(set, path.c_str()));
+platform::Status WriteSystemFile(const IconImageSet& set, const std::string& path) {
+  return WriteIcoFile(platform::SystemPlatform(), set, path.c_str());
+}
+
+platform::Result<IconImageSetPtr> ReadSystemFile(const std::string& path) {
+  return ReadIcoFile(platform::PathSource(platform::SystemPlatform(), path));
+}
+
+Bytes WriteAndRead(const IconImageSet& set, const std::string& path) {
+  EXPECT_TRUE(WriteSystemFile(set, path).ok());
   return testing::ReadFileBytes(path);
 }
 
 TEST(WriteIcoFile, EmptySetGivesTheSixHeaderBytes) {
-  IconImageSetPtr set = NewIconImageSet(0);
-  EXPECT_EQ(WriteAndRead(*set, JoinPath(testing::ScratchDir(), "empty.ico")),
+  platform::Result<IconImageSetPtr> set = NewIconImageSet(0);
+  ASSERT_TRUE(set.ok());
+  EXPECT_EQ(WriteAndRead(**set, JoinPath(testing::ScratchDir(), "empty.ico")),
             (Bytes{0, 0, 1, 0, 0, 0}));
 }
 
@@ -148,16 +158,17 @@ TEST(WriteIcoFile, ReadWriteReadGivesTheSameImages) {
   std::string folder = testing::ScratchDir();
   std::string original = JoinPath(folder, "original.ico");
   testing::WriteFileBytes(original, testing::MakeIcoFile(images));
-  IconImageSetPtr first = ReadIcoFile(original.c_str());
-  ASSERT_TRUE(first);
+  platform::Result<IconImageSetPtr> first = ReadSystemFile(original);
+  ASSERT_TRUE(first.ok());
   std::string rewritten = JoinPath(folder, "rewritten.ico");
-  ASSERT_TRUE(WriteIcoFile(*first, rewritten.c_str()));
-  IconImageSetPtr second = ReadIcoFile(rewritten.c_str());
-  ASSERT_TRUE(second);
-  ASSERT_EQ(second->imageCount, 3U);
+  ASSERT_TRUE(WriteSystemFile(**first, rewritten).ok());
+  platform::Result<IconImageSetPtr> second = ReadSystemFile(rewritten);
+  ASSERT_TRUE(second.ok());
+  ASSERT_EQ((*second)->imageCount, 3U);
   for (uint32_t i = 0; i < 3; ++i) {
-    ASSERT_EQ(second->images[i].byteCount, images[i].size());
-    EXPECT_EQ(0, std::memcmp(second->images[i].bits.data(), images[i].data(), images[i].size()));
+    const IconImage& image = (*second)->images[i];
+    ASSERT_EQ(image.byteCount, images[i].size());
+    EXPECT_EQ(0, std::memcmp(image.bits.data(), images[i].data(), images[i].size()));
   }
 }
 
@@ -165,9 +176,9 @@ TEST(WriteIcoFile, TargetEqualToSourceIsRewrittenFromMemory) {
   std::string path = JoinPath(testing::ScratchDir(), "same.ico");
   const Bytes image = testing::MakeDibImage({16, 16, 4, 1, 0, 999});
   testing::WriteFileBytes(path, testing::MakeIcoFile({image}));
-  IconImageSetPtr set = ReadIcoFile(path.c_str());
-  ASSERT_TRUE(set);
-  ASSERT_TRUE(WriteIcoFile(*set, path.c_str()));
+  platform::Result<IconImageSetPtr> set = ReadSystemFile(path);
+  ASSERT_TRUE(set.ok());
+  ASSERT_TRUE(WriteSystemFile(**set, path).ok());
   Bytes expected = image;
   testing::PutLe32(expected, 20, 0);
   Bytes file = testing::ReadFileBytes(path);
@@ -181,13 +192,19 @@ TEST(WriteIcoFile, FailureLeavesThePreviousTargetAndNoTemporaryFile) {
   struct Case {
     const char* name;
     void (*arrange)(testing::ForwardingPlatform&);
+    FailureKind kind;
   };
   const Case cases[] = {
-      {"disk_full_in_header", [](testing::ForwardingPlatform& p) { p.FailWritesAfter(3); }},
-      {"disk_full_in_directory", [](testing::ForwardingPlatform& p) { p.FailWritesAfter(30); }},
-      {"disk_full_in_an_image", [](testing::ForwardingPlatform& p) { p.FailWritesAfter(600); }},
-      {"rename_fails", [](testing::ForwardingPlatform& p) { p.FailReplace(); }},
-      {"cannot_create", [](testing::ForwardingPlatform& p) { p.FailCreate(); }},
+      {"disk_full_in_header", [](testing::ForwardingPlatform& p) { p.FailWritesAfter(3); },
+       FailureKind::kWriteFailed},
+      {"disk_full_in_directory", [](testing::ForwardingPlatform& p) { p.FailWritesAfter(30); },
+       FailureKind::kWriteFailed},
+      {"disk_full_in_an_image", [](testing::ForwardingPlatform& p) { p.FailWritesAfter(600); },
+       FailureKind::kWriteFailed},
+      {"rename_fails", [](testing::ForwardingPlatform& p) { p.FailReplace(); },
+       FailureKind::kCannotReplace},
+      {"cannot_create", [](testing::ForwardingPlatform& p) { p.FailCreate(); },
+       FailureKind::kCannotCreate},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -199,10 +216,32 @@ TEST(WriteIcoFile, FailureLeavesThePreviousTargetAndNoTemporaryFile) {
     {
       testing::ForwardingPlatform faulty;
       c.arrange(faulty);
-      EXPECT_FALSE(WriteIcoFile(*set, path.c_str()));
+      const platform::Status written = WriteIcoFile(faulty, *set, path.c_str());
+      ASSERT_FALSE(written.ok());
+      EXPECT_EQ(written.failure().kind, c.kind);
     }
     EXPECT_EQ(testing::ReadFileBytes(path), previous);
     EXPECT_EQ(testing::FolderEntries(folder), std::vector<std::string>{"target.ico"});
+  }
+}
+
+// Offsets and the count are stored in 32 and 16 bits: a set beyond them is
+// refused before anything is written. The records are never read here, so
+// the large byte counts need no bytes behind them.
+TEST(WriteIcoFile, SetThatDoesNotFitOneFileIsTooLarge) {
+  platform::Result<IconImageSetPtr> tooManyImages = NewIconImageSet(65536);
+  platform::Result<IconImageSetPtr> tooManyBytes = NewIconImageSet(2);
+  ASSERT_TRUE(tooManyImages.ok());
+  ASSERT_TRUE(tooManyBytes.ok());
+  (*tooManyBytes)->images[0].byteCount = 0x80000000U;
+  (*tooManyBytes)->images[1].byteCount = 0x80000000U;
+  for (const IconImageSet* set : {tooManyImages->get(), tooManyBytes->get()}) {
+    SCOPED_TRACE(set->imageCount);
+    const std::string folder = testing::ScratchDir();
+    const platform::Status written = WriteSystemFile(*set, JoinPath(folder, "huge.ico"));
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.failure().kind, FailureKind::kTooLarge);
+    EXPECT_TRUE(testing::FolderEntries(folder).empty());
   }
 }
 
@@ -220,30 +259,37 @@ TEST(WriteIcoFile, TargetAtTheSystemsLengthLimitIsWritten) {
   const std::string name = std::string(nameLength - 4, 'n') + ".ico";
   const std::string path = JoinPath(folder, name);
   IconImageSetPtr set = testing::IconImageSetOf({testing::MakeDibImage({16, 16, 4})});
-  EXPECT_TRUE(WriteIcoFile(*set, path.c_str()));
+  EXPECT_TRUE(WriteSystemFile(*set, path).ok());
   EXPECT_EQ(testing::FolderEntries(folder), std::vector<std::string>{name});
-  IconImageSetPtr reread = ReadIcoFile(path.c_str());
-  ASSERT_TRUE(reread);
-  EXPECT_EQ(reread->imageCount, 1U);
+  platform::Result<IconImageSetPtr> reread = ReadSystemFile(path);
+  ASSERT_TRUE(reread.ok());
+  EXPECT_EQ((*reread)->imageCount, 1U);
 }
 
-TEST(WriteIcoFile, MissingFolderWritesNothing) {
+TEST(WriteIcoFile, MissingFolderCannotBeCreatedIn) {
   std::string folder = testing::ScratchDir();
   IconImageSetPtr set = testing::IconImageSetOf({testing::MakeDibImage({16, 16, 4})});
-  EXPECT_FALSE(WriteIcoFile(*set, JoinPath(JoinPath(folder, "absent"), "x.ico").c_str()));
+  const platform::Status written =
+      WriteSystemFile(*set, JoinPath(JoinPath(folder, "absent"), "x.ico"));
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.failure().kind, FailureKind::kCannotCreate);
+  EXPECT_NE(written.failure().systemCode, 0U) << "the system's reason is kept";
   EXPECT_TRUE(testing::FolderEntries(folder).empty());
 }
 
-TEST(WriteIcoFile, TargetHeldOpenIsLeftAlone) {
+TEST(WriteIcoFile, TargetHeldOpenIsInUseAndLeftAlone) {
   std::string folder = testing::ScratchDir();
   std::string path = JoinPath(folder, "held.ico");
   const Bytes previous = {0, 0, 1, 0, 0, 0};
   testing::WriteFileBytes(path, previous);
-  platform::FileHandle held = platform::CurrentPlatform().OpenForReading(path.c_str());
-  ASSERT_TRUE(held);
+  platform::Result<platform::FileHandle> held =
+      platform::SystemPlatform().OpenForReading(path.c_str());
+  ASSERT_TRUE(held.ok());
   IconImageSetPtr set = testing::IconImageSetOf({testing::MakeDibImage({16, 16, 4})});
-  EXPECT_FALSE(WriteIcoFile(*set, path.c_str()));
-  held.reset();
+  const platform::Status written = WriteSystemFile(*set, path);
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.failure().kind, FailureKind::kInUse);
+  held->reset();
   EXPECT_EQ(testing::ReadFileBytes(path), previous);
   EXPECT_EQ(testing::FolderEntries(folder), std::vector<std::string>{"held.ico"});
 }

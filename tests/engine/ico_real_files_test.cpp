@@ -13,6 +13,10 @@
 namespace tesvarov::iconengine {
 namespace {
 
+platform::Result<IconImageSetPtr> ReadSystemFile(const std::string& path) {
+  return ReadIcoFile(platform::PathSource(platform::SystemPlatform(), path));
+}
+
 const char* const kRealIcons[] = {"rgba32.ico", "palette4.ico",  "palette8.ico",
                                   "mono.ico",   "modern-im.ico", "modern-icotool.ico"};
 
@@ -22,19 +26,20 @@ TEST(RealIcoFiles, AreReadAndRewrittenWithTheSameImages) {
   for (const char* name : kRealIcons) {
     SCOPED_TRACE(name);
     const std::string source = testing::FixturePath(std::string("ico/") + name);
-    IconImageSetPtr set = ReadIcoFile(source.c_str());
-    ASSERT_TRUE(set);
+    platform::Result<IconImageSetPtr> read = ReadSystemFile(source);
+    ASSERT_TRUE(read.ok());
+    const IconImageSet& set = **read;
     const testing::Bytes original = testing::ReadFileBytes(source);
-    ASSERT_EQ(set->imageCount, testing::Le16At(original, 4));
+    ASSERT_EQ(set.imageCount, testing::Le16At(original, 4));
     const std::string target = testing::JoinPath(output, name);
-    ASSERT_TRUE(WriteIcoFile(*set, target.c_str()));
+    ASSERT_TRUE(WriteIcoFile(platform::SystemPlatform(), set, target.c_str()).ok());
 
-    IconImageSetPtr again = ReadIcoFile(target.c_str());
-    ASSERT_TRUE(again);
-    ASSERT_EQ(again->imageCount, set->imageCount);
-    for (uint32_t i = 0; i < set->imageCount; ++i) {
-      const IconImage& before = set->images[i];
-      const IconImage& after = again->images[i];
+    platform::Result<IconImageSetPtr> again = ReadSystemFile(target);
+    ASSERT_TRUE(again.ok());
+    ASSERT_EQ((*again)->imageCount, set.imageCount);
+    for (uint32_t i = 0; i < set.imageCount; ++i) {
+      const IconImage& before = set.images[i];
+      const IconImage& after = (*again)->images[i];
       ASSERT_EQ(after.byteCount, before.byteCount);
       EXPECT_EQ(after.width, before.width);
       EXPECT_EQ(after.height, before.height);
@@ -56,15 +61,17 @@ TEST(RealIcoFiles, AreReadAndRewrittenWithTheSameImages) {
 }
 
 TEST(RealIcoFiles, PngImageSizesComeFromIhdr) {
-  IconImageSetPtr set = ReadIcoFile(testing::FixturePath("ico/modern-icotool.ico").c_str());
-  ASSERT_TRUE(set);
-  ASSERT_EQ(set->imageCount, 2U);
-  EXPECT_TRUE(set->images[0].isPng);
-  EXPECT_EQ(set->images[0].width, 256);
-  EXPECT_EQ(set->images[0].height, 256);
-  EXPECT_EQ(set->images[0].bitsPerPixel, 24U);
-  EXPECT_FALSE(set->images[1].isPng);
-  EXPECT_EQ(set->images[1].width, 32);
+  platform::Result<IconImageSetPtr> read =
+      ReadSystemFile(testing::FixturePath("ico/modern-icotool.ico"));
+  ASSERT_TRUE(read.ok());
+  const IconImageSet& set = **read;
+  ASSERT_EQ(set.imageCount, 2U);
+  EXPECT_TRUE(set.images[0].isPng);
+  EXPECT_EQ(set.images[0].width, 256);
+  EXPECT_EQ(set.images[0].height, 256);
+  EXPECT_EQ(set.images[0].bitsPerPixel, 24U);
+  EXPECT_FALSE(set.images[1].isPng);
+  EXPECT_EQ(set.images[1].width, 32);
 }
 
 }  // namespace

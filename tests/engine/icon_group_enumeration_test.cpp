@@ -16,14 +16,16 @@ namespace {
 using platform::ResourceName;
 
 platform::ModuleHandle OpenFixture(const std::string& name) {
-  return platform::CurrentPlatform().OpenModuleAsData(
-      testing::FixturePath("module/" + name).c_str());
+  platform::Result<platform::ModuleHandle> module =
+      platform::SystemPlatform().OpenModuleAsData(testing::FixturePath("module/" + name).c_str());
+  return module ? std::move(*module) : nullptr;
 }
 
 std::vector<ResourceName> GroupNames(platform::Module& module) {
-  std::vector<ResourceName> names;
-  EXPECT_TRUE(platform::ListResourceNames(module, platform::ResourceType::kGroupIcon, &names));
-  return names;
+  platform::Result<std::vector<ResourceName>> names =
+      platform::ListResourceNames(module, platform::ResourceType::kGroupIcon);
+  EXPECT_TRUE(names.ok());
+  return names ? *names : std::vector<ResourceName>{};
 }
 
 class IconGroupEnumeration : public ::testing::TestWithParam<std::string> {};
@@ -57,7 +59,7 @@ TEST_P(IconGroupEnumeration, CountsEveryGroupAndKeepsTheWantedOne) {
                {0, std::nullopt}};
   for (const auto& c : cases) {
     ExtractionState state;
-    CountIconGroups(*module, c.wanted, &state);
+    EXPECT_TRUE(CountIconGroups(*module, c.wanted, &state).ok());
     EXPECT_EQ(state.groupCount, 3) << c.wanted;
     EXPECT_EQ(state.wantedGroup, c.wanted);
     EXPECT_EQ(state.chosenGroupName, c.chosen) << c.wanted;
@@ -70,14 +72,17 @@ TEST_P(IconGroupEnumeration, ModuleWithoutIconsCountsNoGroupAndForgetsTheLastCou
   ASSERT_TRUE(withGroups);
   ASSERT_TRUE(module);
   ExtractionState state;
-  CountIconGroups(*withGroups, 1, &state);
+  ASSERT_TRUE(CountIconGroups(*withGroups, 1, &state).ok());
   ASSERT_EQ(state.groupCount, 3);
-  CountIconGroups(*module, 1, &state);
+  const platform::Status counted = CountIconGroups(*module, 1, &state);
+  ASSERT_FALSE(counted.ok());
+  EXPECT_EQ(counted.failure().kind, platform::FailureKind::kNoResources);
   EXPECT_EQ(state.groupCount, 0);
   EXPECT_FALSE(state.chosenGroupName.has_value());
-  std::vector<ResourceName> names;
-  EXPECT_FALSE(platform::ListResourceNames(*module, platform::ResourceType::kGroupIcon, &names));
-  EXPECT_TRUE(names.empty());
+  const platform::Result<std::vector<ResourceName>> names =
+      platform::ListResourceNames(*module, platform::ResourceType::kGroupIcon);
+  ASSERT_FALSE(names.ok());
+  EXPECT_EQ(names.failure().kind, platform::FailureKind::kNoResources);
 }
 
 TEST_P(IconGroupEnumeration, SameNameInTwoLanguagesIsOneGroup) {
@@ -112,7 +117,8 @@ TEST(IconGroupEnumerationOtherFormats, VisitorCanStopTheEnumeration) {
     ++*static_cast<int*>(context);
     return false;
   };
-  EXPECT_TRUE(module->EnumerateNames(platform::ResourceType::kGroupIcon, stopAtFirst, &visits));
+  EXPECT_TRUE(
+      module->EnumerateNames(platform::ResourceType::kGroupIcon, stopAtFirst, &visits).ok());
   EXPECT_EQ(visits, 1);
 }
 

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "iconengine/extraction.h"
+#include "platform/source.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/forwarding_platform.h"
+#include "tests/support/open_for_reading.h"
 #include "tests/support/test_paths.h"
 
 namespace tesvarov::iconengine {
@@ -16,6 +19,20 @@ namespace {
 
 using testing::FixturePath;
 using testing::JoinPath;
+
+// Every image's bytes of a set, one after another.
+testing::Bytes SetBytes(const IconImageSet& set) {
+  testing::Bytes bytes;
+  for (uint32_t i = 0; i < set.imageCount; ++i) {
+    const std::span<const uint8_t> image = set.images[i].View().bytes();
+    bytes.insert(bytes.end(), image.begin(), image.end());
+  }
+  return bytes;
+}
+
+platform::PathSource OnSystem(const std::string& path) {
+  return platform::PathSource(platform::SystemPlatform(), path);
+}
 
 // The fixture copied into the scratch folder under another name.
 std::string CopiedAs(const std::string& fixture, const std::string& name) {
@@ -38,16 +55,25 @@ TEST(SourceKindByContent, TellsModulesAndIconFilesWhateverTheirNames) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(SourceKindByContent(CopiedAs(c.fixture, c.name).c_str()), c.kind);
+    const platform::Result<SourceKind> kind =
+        SourceKindByContent(OnSystem(CopiedAs(c.fixture, c.name)));
+    ASSERT_TRUE(kind.ok());
+    EXPECT_EQ(*kind, c.kind);
   }
   const std::string text = JoinPath(testing::ScratchDir(), "readme.exe");
   testing::WriteFileBytes(text, {'M', 'Z', 'n', 'o', 't', ' ', 'P', 'E'});
-  EXPECT_EQ(SourceKindByContent(text.c_str()), SourceKind::kOther);
+  const platform::Result<SourceKind> other = SourceKindByContent(OnSystem(text));
+  ASSERT_TRUE(other.ok());
+  EXPECT_EQ(*other, SourceKind::kOther);
+  const platform::Result<SourceKind> missing =
+      SourceKindByContent(OnSystem(JoinPath(testing::ScratchDir(), "missing.exe")));
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.failure().kind, platform::FailureKind::kNotFound);
 }
 
 TEST(ListIconGroups, EveryGroupOfAModuleInTheExtractionsOrder) {
   const IconGroupListing listing =
-      ListIconGroups(CopiedAs("module/three-groups-x64.dll", "groups.cpl").c_str());
+      ListIconGroups(OnSystem(CopiedAs("module/three-groups-x64.dll", "groups.cpl")));
   ASSERT_EQ(listing.failure, ExtractionFailure::kNone);
   EXPECT_EQ(listing.kind, SourceKind::kModule);
   ASSERT_EQ(listing.groups.size(), 3U);
@@ -59,7 +85,7 @@ TEST(ListIconGroups, EveryGroupOfAModuleInTheExtractionsOrder) {
   // The first group is the one that the extraction writes for group 1.
   const ListingOptions firstOnly{.kindRule = KindRule::kByName, .groupLimit = 1};
   const IconGroupListing first =
-      ListIconGroups(FixturePath("module/three-groups-x64.dll").c_str(), firstOnly);
+      ListIconGroups(OnSystem(FixturePath("module/three-groups-x64.dll")), firstOnly);
   ASSERT_EQ(first.groups.size(), 1U);
   EXPECT_EQ(GroupLabel(first.groups[0]), GroupLabel(listing.groups[0]));
 }
@@ -71,20 +97,69 @@ TEST(ListIconGroups, SaysWhyThereIsNothingToList) {
   const struct {
     std::string path;
     ExtractionFailure failure;
+    std::optional<platform::FailureKind> cause;
   } cases[] = {
-      {JoinPath(folder, "missing.dll"), ExtractionFailure::kCannotOpenSource},
-      {text, ExtractionFailure::kUnknownSourceKind},
-      {FixturePath("module/no-icon-x64.dll"), ExtractionFailure::kNoIconGroups},
+      {JoinPath(folder, "missing.dll"), ExtractionFailure::kCannotOpenSource,
+       platform::FailureKind::kNotFound},
+      {folder, ExtractionFailure::kCannotOpenSource, platform::FailureKind::kIsFolder},
+      {text, ExtractionFailure::kUnknownSourceKind, std::nullopt},
+      {FixturePath("module/no-icon-x64.dll"), ExtractionFailure::kNoIconGroups,
+       platform::FailureKind::kNoResources},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    const IconGroupListing listing = ListIconGroups(c.path.c_str());
+    const IconGroupListing listing = ListIconGroups(OnSystem(c.path));
     EXPECT_EQ(listing.failure, c.failure);
+    EXPECT_EQ(listing.cause.has_value(), c.cause.has_value());
+    if (listing.cause && c.cause) {
+      EXPECT_EQ(listing.cause->kind, *c.cause);
+    }
     EXPECT_TRUE(listing.groups.empty());
   }
-  const IconGroupListing icon = ListIconGroups(FixturePath("ico/palette4.ico").c_str());
+  const IconGroupListing icon = ListIconGroups(OnSystem(FixturePath("ico/palette4.ico")));
   ASSERT_EQ(icon.groups.size(), 1U);
   EXPECT_EQ(GroupLabel(icon.groups[0]), "-");
+}
+
+// An icon file that another program holds open is in use, not broken.
+TEST(ListIconGroups, AnIconFileInUseSaysSo) {
+  const std::string path = CopiedAs("ico/rgba32.ico", "held.ico");
+  const platform::Result<platform::FileHandle> held =
+      platform::SystemPlatform().OpenForReading(path.c_str());
+  ASSERT_TRUE(held.ok());
+  const IconGroupListing listing = ListIconGroups(OnSystem(path));
+  EXPECT_EQ(listing.failure, ExtractionFailure::kCannotOpenSource);
+  ASSERT_TRUE(listing.cause.has_value());
+  EXPECT_EQ(listing.cause->kind, platform::FailureKind::kInUse);
+}
+
+// The same bytes give the same groups, whether they are named by a path,
+// held in memory or read through a descriptor the caller opened.
+TEST(ListIconGroups, EverySourceOfTheSameBytesListsAlike) {
+  for (const char* fixture :
+       {"module/three-groups-x64.dll", "module/library.icl", "ico/modern-im.ico"}) {
+    SCOPED_TRACE(fixture);
+    const std::string path = FixturePath(fixture);
+    const testing::Bytes bytes = testing::ReadFileBytes(path);
+    const IconGroupListing byPath = ListIconGroups(OnSystem(path));
+    const IconGroupListing inMemory = ListIconGroups(platform::MemorySource(bytes, path));
+    testing::OpenForReading opened(path);
+    platform::Result<platform::DescriptorSource> descriptor =
+        platform::DescriptorSource::Make(opened.descriptor(), path);
+    ASSERT_TRUE(descriptor.ok());
+    const IconGroupListing throughDescriptor = ListIconGroups(*descriptor);
+    ASSERT_EQ(byPath.failure, ExtractionFailure::kNone);
+    for (const IconGroupListing* other : {&inMemory, &throughDescriptor}) {
+      EXPECT_EQ(other->failure, ExtractionFailure::kNone);
+      EXPECT_EQ(other->kind, byPath.kind);
+      ASSERT_EQ(other->groups.size(), byPath.groups.size());
+      for (size_t i = 0; i < byPath.groups.size(); ++i) {
+        EXPECT_EQ(GroupLabel(other->groups[i]), GroupLabel(byPath.groups[i]));
+        ASSERT_TRUE(other->groups[i].set && byPath.groups[i].set);
+        EXPECT_EQ(SetBytes(*other->groups[i].set), SetBytes(*byPath.groups[i].set));
+      }
+    }
+  }
 }
 
 // Told by name or by content, a module is opened once; telling its kind by
@@ -96,13 +171,12 @@ TEST(Extract, OpensTheModuleOnce) {
   for (const KindRule rule : {KindRule::kByName, KindRule::kByContent}) {
     testing::ForwardingPlatform watched;
     ExtractionRequest request;
-    request.sourcePath = source.c_str();
     request.destination = Destination::kTargetFile;
     request.targetPath = target.c_str();
     request.groupNumber = 2;
     request.kindRule = rule;
     ExtractionReport report;
-    EXPECT_EQ(Extract(request, &report), 3);
+    EXPECT_EQ(Extract(platform::PathSource(watched, source), watched, request, &report), 3);
     EXPECT_TRUE(report.targetWritten);
     EXPECT_EQ(watched.moduleOpens(), 1);
     opens[static_cast<int>(rule)] = watched.opens();

@@ -19,8 +19,6 @@ IconImage ImageFrom(const Bytes& bytes) {
   return image;
 }
 
-TEST(SetupIconImage, WithoutImageFails) { EXPECT_EQ(SetupIconImage(nullptr), 0); }
-
 struct SetupCase {
   const char* name;
   DibShape shape;
@@ -115,21 +113,22 @@ TEST(SetupIconImage, PngImageTakesItsSizeFromIhdr) {
 }
 
 TEST(NewIconImageSet, HoldsExactlyTheRecordsAskedFor) {
-  IconImageSetPtr none = NewIconImageSet(0);
-  ASSERT_TRUE(none);
-  EXPECT_EQ(none->imageCount, 0U);
-  IconImageSetPtr three = NewIconImageSet(3);
-  ASSERT_TRUE(three);
-  EXPECT_EQ(three->imageCount, 3U);
-  EXPECT_EQ(three->icoFileName[0], '\0');
-  EXPECT_EQ(three->moduleFileName[0], '\0');
+  platform::Result<IconImageSetPtr> none = NewIconImageSet(0);
+  ASSERT_TRUE(none.ok());
+  EXPECT_EQ((*none)->imageCount, 0U);
+  platform::Result<IconImageSetPtr> three = NewIconImageSet(3);
+  ASSERT_TRUE(three.ok());
+  EXPECT_EQ((*three)->imageCount, 3U);
+  EXPECT_EQ((*three)->icoFileName[0], '\0');
+  EXPECT_EQ((*three)->moduleFileName[0], '\0');
+  EXPECT_EQ((*three)->images[2].byteCount, 0U);
 }
 
 TEST(StoreSourceName, CutsLongPathsToTheField) {
-  IconImageSetPtr set = NewIconImageSet(0);
-  std::string longPath(400, 'a');
-  StoreSourceName(set->icoFileName, longPath.c_str());
-  EXPECT_EQ(std::strlen(set->icoFileName), kMaxPath - 1);
+  char field[kMaxPath];
+  const std::string longPath(400, 'a');
+  StoreSourceName(field, longPath.c_str());
+  EXPECT_EQ(std::string(field), longPath.substr(0, kMaxPath - 1));
 }
 
 }  // namespace

@@ -31,29 +31,41 @@ std::vector<std::string> ModulesIn(const std::string& folder) {
   return paths;
 }
 
+// Our reader over the file at `path`, opened as the loader opens a module.
+Result<ModuleHandle> OpenOurs(const std::string& path) {
+  Result<FileHandle> file = SystemPlatform().OpenForSharedReading(path.c_str());
+  if (!file) return file.failure();
+  return OpenModuleFile(std::move(*file));
+}
+
 // Compares every icon and icon group of the modules: the names in order and
-// the bytes of each, which also shows the same language chosen. Counts the
+// the bytes of each, which also shows the same language chosen, and where
+// the loader finds no resource of a type, ours says so too. Counts the
 // modules the loader opens and the resources compared.
 void CompareWithTheLoader(const std::vector<std::string>& paths, int* modules, int* resources) {
   for (const std::string& path : paths) {
-    ModuleHandle loader = SystemPlatform().OpenModuleAsData(path.c_str());
-    ModuleHandle ours = OpenModuleFile(path.c_str());
+    Result<ModuleHandle> loader = SystemPlatform().OpenModuleAsData(path.c_str());
     if (!loader) continue;
-    ASSERT_TRUE(ours) << path;
+    Result<ModuleHandle> ours = OpenOurs(path);
+    ASSERT_TRUE(ours) << path << ": " << FailureKindText(ours.failure().kind);
     ++*modules;
     for (ResourceType type : {ResourceType::kGroupIcon, ResourceType::kIcon}) {
-      std::vector<ResourceName> loaderNames;
-      std::vector<ResourceName> ourNames;
-      const bool loaderListed = ListResourceNames(*loader, type, &loaderNames);
-      EXPECT_EQ(ListResourceNames(*ours, type, &ourNames), loaderListed) << path;
-      ASSERT_EQ(ourNames, loaderNames) << path;
-      for (const ResourceName& name : loaderNames) {
-        std::span<const uint8_t> loaderBytes;
-        std::span<const uint8_t> ourBytes;
-        ASSERT_TRUE(loader->LoadResourceBytes(type, name, &loaderBytes)) << path;
-        ASSERT_TRUE(ours->LoadResourceBytes(type, name, &ourBytes)) << path;
-        ASSERT_TRUE(
-            std::equal(ourBytes.begin(), ourBytes.end(), loaderBytes.begin(), loaderBytes.end()))
+      const Result<std::vector<ResourceName>> loaderNames = ListResourceNames(**loader, type);
+      const Result<std::vector<ResourceName>> ourNames = ListResourceNames(**ours, type);
+      ASSERT_EQ(ourNames.ok(), loaderNames.ok()) << path;
+      if (!loaderNames) {
+        EXPECT_EQ(ourNames.failure().kind, loaderNames.failure().kind) << path;
+        continue;
+      }
+      ASSERT_EQ(*ourNames, *loaderNames) << path;
+      for (const ResourceName& name : *loaderNames) {
+        const Result<std::span<const uint8_t>> loaderBytes =
+            (*loader)->LoadResourceBytes(type, name);
+        const Result<std::span<const uint8_t>> ourBytes = (*ours)->LoadResourceBytes(type, name);
+        ASSERT_TRUE(loaderBytes) << path;
+        ASSERT_TRUE(ourBytes) << path;
+        ASSERT_TRUE(std::equal(ourBytes->begin(), ourBytes->end(), loaderBytes->begin(),
+                               loaderBytes->end()))
             << path << " " << (name.isInteger ? std::to_string(name.id) : name.text);
         ++*resources;
       }

@@ -15,6 +15,7 @@
 
 #include "platform/modulefile/user_languages.h"
 #include "platform/platform.h"
+#include "platform/source.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/system_text.h"
 #include "tests/support/test_paths.h"
@@ -31,8 +32,20 @@ Bytes Image(const std::string& name) {
   return testing::ReadFileBytes(Fixture("images/" + name + ".bin"));
 }
 
+platform::Result<IconImageSetPtr> ReadAt(const std::string& path, const ResourceName* name) {
+  return ReadModuleIconGroup(platform::PathSource(platform::SystemPlatform(), path), name);
+}
+
 IconImageSetPtr Read(const std::string& module, const ResourceName& name) {
-  return ReadModuleIconGroup(Fixture(module).c_str(), &name);
+  platform::Result<IconImageSetPtr> read = ReadAt(Fixture(module), &name);
+  return read ? std::move(*read) : nullptr;
+}
+
+// Why the read fails; it must.
+platform::FailureKind WhyNot(const std::string& path, const ResourceName* name) {
+  const platform::Result<IconImageSetPtr> read = ReadAt(path, name);
+  EXPECT_FALSE(read.ok()) << path;
+  return read ? platform::FailureKind{} : read.failure().kind;
 }
 
 // The set's images, in order, equal the named fixture images byte for byte.
@@ -91,13 +104,15 @@ TEST_P(ModuleIconGroupReader, TextNameBeyondAsciiIsFoundWhateverItsCase) {
 }
 
 TEST_P(ModuleIconGroupReader, UnknownGroupsYieldNoSet) {
+  const std::string threeGroups = Fixture(Module("three-groups"));
   for (const ResourceName& name :
        {ResourceName::FromText("BETA"), ResourceName::FromId(5), ResourceName::FromText("ALPH"),
         ResourceName::FromText("#99999")}) {
-    EXPECT_FALSE(Read(Module("three-groups"), name));
+    EXPECT_EQ(WhyNot(threeGroups, &name), platform::FailureKind::kNoSuchResource);
   }
-  EXPECT_FALSE(ReadModuleIconGroup(Fixture(Module("three-groups")).c_str(), nullptr));
-  EXPECT_FALSE(Read(Module("no-icon"), ResourceName::FromId(1)));
+  EXPECT_EQ(WhyNot(threeGroups, nullptr), platform::FailureKind::kNoSuchGroup);
+  const ResourceName one = ResourceName::FromId(1);
+  EXPECT_EQ(WhyNot(Fixture(Module("no-icon")), &one), platform::FailureKind::kNoResources);
 }
 
 TEST_P(ModuleIconGroupReader, GroupWithoutEntriesYieldsAnEmptySet) {
@@ -114,7 +129,8 @@ TEST_P(ModuleIconGroupReader, IconNamedTwiceGivesTwoImagesWithTheSameBytes) {
 }
 
 TEST_P(ModuleIconGroupReader, MissingIconFailsTheWholeGroup) {
-  EXPECT_FALSE(Read(Module("missing-icon"), ResourceName::FromId(1)));
+  const ResourceName one = ResourceName::FromId(1);
+  EXPECT_EQ(WhyNot(Fixture(Module("missing-icon")), &one), platform::FailureKind::kNoSuchResource);
 }
 
 TEST_P(ModuleIconGroupReader, IconResourceSizeWinsOverTheEntryByteCount) {
@@ -265,7 +281,8 @@ TEST(ModuleIconGroupReaderOtherFormats, NeLibraryGroupsAreRead) {
     ASSERT_TRUE(set);
     ExpectImages(*set, c.images);
   }
-  EXPECT_FALSE(Read("library.icl", ResourceName::FromId(3)));
+  const ResourceName three = ResourceName::FromId(3);
+  EXPECT_EQ(WhyNot(Fixture("library.icl"), &three), platform::FailureKind::kNoSuchResource);
 }
 
 // An NE module gives lengths in 512-byte units here. An image is read at its
@@ -292,9 +309,9 @@ TEST(ModuleIconGroupReaderOtherFormats, NeImageAtItsOwnLengthWhereTheGroupSaysSo
 // group is read, and the reader opens it once more meanwhile.
 TEST(ModuleIconGroupReaderOtherFormats, ReadsWhileTheModuleIsOpenElsewhere) {
   for (const char* module : {"one-group-x64.dll", "library.icl"}) {
-    platform::ModuleHandle open =
-        platform::CurrentPlatform().OpenModuleAsData(Fixture(module).c_str());
-    ASSERT_TRUE(open) << module;
+    const platform::Result<platform::ModuleHandle> open =
+        platform::SystemPlatform().OpenModuleAsData(Fixture(module).c_str());
+    ASSERT_TRUE(open.ok()) << module;
     const ResourceName name =
         std::string(module) == "library.icl" ? ResourceName::FromId(2) : ResourceName::FromId(1);
     EXPECT_TRUE(Read(module, name)) << module;
@@ -306,8 +323,9 @@ TEST(ModuleIconGroupReaderOtherFormats, FilesThatAreNoModulesYieldNoSet) {
   const std::string notModule = testing::JoinPath(folder, "not-a-module.dll");
   testing::WriteFileBytes(notModule, Image("a"));
   const ResourceName one = ResourceName::FromId(1);
-  EXPECT_FALSE(ReadModuleIconGroup(notModule.c_str(), &one));
-  EXPECT_FALSE(ReadModuleIconGroup(testing::JoinPath(folder, "missing.dll").c_str(), &one));
+  EXPECT_EQ(WhyNot(notModule, &one), platform::FailureKind::kBadSignature);
+  EXPECT_EQ(WhyNot(testing::JoinPath(folder, "missing.dll"), &one),
+            platform::FailureKind::kNotFound);
 }
 
 }  // namespace

@@ -28,9 +28,11 @@ Bytes ClipboardDib() {
 }
 
 Bytes FirstImageOfIcoFile(const std::string& path) {
-  IconImageSetPtr set = ReadIcoFile(path.c_str());
-  if (!set || set->imageCount == 0) return {};
-  return Bytes(set->images[0].bits.data(), set->images[0].bits.data() + set->images[0].byteCount);
+  platform::Result<IconImageSetPtr> set =
+      ReadIcoFile(platform::PathSource(platform::SystemPlatform(), path));
+  if (!set || (*set)->imageCount == 0) return {};
+  const IconImage& first = (*set)->images[0];
+  return Bytes(first.bits.data(), first.bits.data() + first.byteCount);
 }
 
 TEST(WineClipboard, ModeOneLeavesTheFirstImageAsCfDib) {

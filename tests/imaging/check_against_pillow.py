@@ -207,7 +207,8 @@ def fitted(width, height, box):
     return max(1, round(width * box / height)), box
 
 
-for name in ("several.ico", "png-rgba.ico", "depth32.ico", "depth24.ico", "depth1.ico"):
+for name in ("several.ico", "png-rgba.ico", "depth32.ico", "depth24.ico", "depth1.ico",
+             "favicon.ico"):
     source = fixtures / "imaging" / name
     data = source.read_bytes()
     frames = pillow_frames(data)

@@ -20,9 +20,9 @@ Rgba At(const RgbaImage& image, uint32_t x, uint32_t y) {
   return {p[0], p[1], p[2], p[3]};
 }
 
-RenderFailure Render(const DibFields& fields, RgbaImage* image) {
+platform::Result<RgbaImage> Render(const DibFields& fields) {
   const std::vector<uint8_t> bytes = DibBytes(fields);
-  return RenderDib(formats::ByteView(bytes), image);
+  return RenderDib(formats::ByteView(bytes));
 }
 
 struct PixelAt {
@@ -33,10 +33,10 @@ struct PixelAt {
 
 // Renders the image and compares the pixels named.
 void ExpectPixels(const DibFields& fields, std::initializer_list<PixelAt> expected) {
-  RgbaImage image;
-  ASSERT_EQ(Render(fields, &image), RenderFailure::kNone);
+  const platform::Result<RgbaImage> image = Render(fields);
+  ASSERT_TRUE(image) << RenderFailureText(RenderFailureOf(image.failure()));
   for (const PixelAt& pixel : expected) {
-    EXPECT_EQ(At(image, pixel.x, pixel.y), pixel.rgba)
+    EXPECT_EQ(At(*image, pixel.x, pixel.y), pixel.rgba)
         << "at (" << pixel.x << ", " << pixel.y << ")";
   }
 }
@@ -64,6 +64,22 @@ TEST(RenderDib, ThirtyTwoBitsWithEveryAlphaZeroUseTheMask) {
                                     {1, 0, {12, 11, 10, 255}},
                                     {0, 1, {3, 2, 1, 255}},
                                     {1, 1, {6, 5, 4, 0}}});
+}
+
+// Favicons store their 32-bit images without the AND rows.
+TEST(RenderDib, ThirtyTwoBitsWithoutTheirMaskAreDrawnFromTheirAlpha) {
+  DibFields favicon = ThirtyTwoBit(200, 0);
+  favicon.andRows.clear();
+  ExpectPixels(favicon, {{0, 0, {9, 8, 7, 200}},
+                         {1, 0, {12, 11, 10, 0}},
+                         {0, 1, {3, 2, 1, 0}},
+                         {1, 1, {6, 5, 4, 0}}});
+  // No mask to fall back on: alpha 0 everywhere draws nothing at all.
+  favicon = ThirtyTwoBit(0, 0);
+  favicon.andRows.clear();
+  ExpectPixels(
+      favicon,
+      {{0, 0, {9, 8, 7, 0}}, {1, 0, {12, 11, 10, 0}}, {0, 1, {3, 2, 1, 0}}, {1, 1, {6, 5, 4, 0}}});
 }
 
 TEST(RenderDib, TwentyFourBitRowsArePaddedAndStoredBottomUp) {
@@ -130,8 +146,24 @@ std::vector<RefusedCase> RefusedCases() {
     change(fields);
     return fields;
   };
+  const DibFields twentyFour = with([](DibFields& f) {
+    f.bitCount = 24;
+    f.xorRows = std::vector<uint8_t>(16, 7);
+  });
   return {
+      // Some of the mask is there, but not all of it.
       {"MaskCutShort", whole, 1, RenderFailure::kTruncated},
+      {"MaskCutToOneByte", whole, 7, RenderFailure::kTruncated},
+      // No mask and the last XOR byte missing too.
+      {"MaskAndXorRowsCutShort", whole, 9, RenderFailure::kTruncated},
+      // Only 32-bit images may leave their mask out.
+      {"TwentyFourBitsWithoutMask", twentyFour, 8, RenderFailure::kTruncated},
+      {"EightBitsWithoutMask", with([](DibFields& f) {
+         f.bitCount = 8;
+         f.colorTable = std::vector<uint32_t>(256, 0);
+         f.xorRows = std::vector<uint8_t>(8, 1);
+       }),
+       8, RenderFailure::kTruncated},
       {"HeaderOnly", whole, 24, RenderFailure::kTruncated},
       {"HeaderCutShort", whole, 64 - 39, RenderFailure::kTruncated},  // 39 of 64 bytes
       {"Rle8", with([](DibFields& f) { f.compression = 1; }), 0,
@@ -159,6 +191,15 @@ std::vector<RefusedCase> RefusedCases() {
          f.clrUsed = 257;
        }),
        0, RenderFailure::kBadColorTable},
+      // The engine keeps the low 16 bits of biClrUsed (5 here); drawing
+      // takes the header's count whole and refuses it.
+      {"TableCountBeyond16Bits", with([](DibFields& f) {
+         f.bitCount = 8;
+         f.clrUsed = 0x10005;
+         f.colorTable = std::vector<uint32_t>(5, 0);
+         f.xorRows = std::vector<uint8_t>(8, 1);
+       }),
+       0, RenderFailure::kBadColorTable},
   };
 }
 
@@ -169,8 +210,13 @@ TEST(RenderDib, RefusesWhatItCannotDrawWithoutReadingPastTheImage) {
     bytes.resize(bytes.size() - c.cutBytes);
     // An exactly sized copy, so a read past the end is caught by the sanitizers.
     const std::vector<uint8_t> exact(bytes.begin(), bytes.end());
-    RgbaImage image;
-    EXPECT_EQ(RenderDib(formats::ByteView(exact), &image), c.failure);
+    const platform::Result<RgbaImage> image = RenderDib(formats::ByteView(exact));
+    if (image) {
+      ADD_FAILURE() << "drawn instead of refused";
+      continue;
+    }
+    EXPECT_EQ(image.failure().kind, platform::FailureKind::kCannotDraw);
+    EXPECT_EQ(RenderFailureOf(image.failure()), c.failure);
   }
 }
 

@@ -3,10 +3,13 @@
 // holding the reason when the image is refused.
 // Usage: render_icon_images SOURCE DIR
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "iconengine/icon_group_listing.h"
 #include "imaging/imaging.h"
+#include "platform/failure_text.h"
+#include "platform/source.h"
 
 int main(int argc, char** argv) {
   using namespace tesvarov;
@@ -14,25 +17,35 @@ int main(int argc, char** argv) {
     static_cast<void>(std::fprintf(stderr, "usage: render_icon_images SOURCE DIR\n"));
     return 2;
   }
-  const iconengine::IconGroupListing listing = iconengine::ListIconGroups(
-      argv[1], {.kindRule = iconengine::KindRule::kByContent, .groupLimit = 1});
+  platform::Platform& system = platform::SystemPlatform();
+  const iconengine::IconGroupListing listing =
+      iconengine::ListIconGroups(platform::PathSource(system, argv[1]),
+                                 {.kindRule = iconengine::KindRule::kByContent, .groupLimit = 1});
   if (listing.groups.empty() || !listing.groups.front().set) {
-    static_cast<void>(std::fprintf(stderr, "%s: no icon\n", argv[1]));
+    const std::optional<platform::Failure>& cause =
+        listing.groups.empty() ? listing.cause : listing.groups.front().cause;
+    const std::string why = cause ? ": " + platform::FailureText(*cause) : std::string();
+    static_cast<void>(std::fprintf(stderr, "%s: no icon%s\n", argv[1], why.c_str()));
     return 1;
   }
   const iconengine::IconImageSet& set = *listing.groups.front().set;
   const std::string dir = argv[2];
   for (uint32_t i = 0; i < set.imageCount; ++i) {
-    const imaging::RenderedImage rendered = imaging::RenderImage(set.images[i]);
+    const platform::Result<imaging::RgbaImage> rendered = imaging::RenderImage(set.images[i]);
     const std::string stem = dir + "/" + std::to_string(i);
-    if (rendered.failure != imaging::RenderFailure::kNone) {
+    if (!rendered) {
       std::FILE* note = std::fopen((stem + ".refused").c_str(), "w");
       if (note == nullptr) return 1;
       const bool written =
-          std::fprintf(note, "%s\n", imaging::RenderFailureText(rendered.failure)) > 0;
+          std::fprintf(note, "%s\n", imaging::DrawingFailureText(rendered.failure()).c_str()) > 0;
       if (std::fclose(note) != 0 || !written) return 1;
-    } else if (!imaging::WritePng((stem + ".png").c_str(), rendered.image)) {
-      static_cast<void>(std::fprintf(stderr, "%s.png: cannot be written\n", stem.c_str()));
+      continue;
+    }
+    const std::string png = stem + ".png";
+    if (const platform::Status status = imaging::WritePng(system, png.c_str(), *rendered);
+        !status) {
+      static_cast<void>(std::fprintf(stderr, "%s: cannot be written: %s\n", png.c_str(),
+                                     platform::FailureText(status.failure()).c_str()));
       return 1;
     }
   }

@@ -30,14 +30,15 @@ std::string Spelled(const ResourceName& name) {
 // Every group of the module in the enumeration's order, found the way the
 // extraction finds one: by its ordinal.
 bool DumpModule(const std::string& folder, const char* path) {
-  tesvarov::platform::ModuleHandle module =
-      tesvarov::platform::CurrentPlatform().OpenModuleAsData(path);
-  if (!module) {
+  tesvarov::platform::Result<tesvarov::platform::ModuleHandle> opened =
+      tesvarov::platform::SystemPlatform().OpenModuleAsData(path);
+  if (!opened) {
     std::printf("module %s does-not-open\n", path);
     return false;
   }
+  tesvarov::platform::Module& module = **opened;
   ExtractionState state;
-  CountIconGroups(*module, 0, &state);
+  (void)CountIconGroups(module, 0, &state);
   const int32_t groupCount = state.groupCount;
   std::printf("module %s groups %d\n", path, groupCount);
   const std::string out =
@@ -45,14 +46,16 @@ bool DumpModule(const std::string& folder, const char* path) {
   std::filesystem::create_directories(out);
   bool ok = true;
   for (int32_t group = 1; group <= groupCount; ++group) {
-    CountIconGroups(*module, group, &state);
+    (void)CountIconGroups(module, group, &state);
     if (!state.chosenGroupName) return false;
-    IconImageSetPtr set = ReadModuleIconGroup(path, &*state.chosenGroupName);
-    if (!set) {
+    tesvarov::platform::Result<IconImageSetPtr> read =
+        ReadModuleIconGroup(module, path, *state.chosenGroupName);
+    if (!read) {
       std::printf("group %d %s unreadable\n", group, Spelled(*state.chosenGroupName).c_str());
       ok = false;
       continue;
     }
+    const IconImageSetPtr& set = *read;
     std::printf("group %d %s images %u\n", group, Spelled(*state.chosenGroupName).c_str(),
                 set->imageCount);
     for (uint32_t i = 0; i < set->imageCount; ++i) {

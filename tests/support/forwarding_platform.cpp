@@ -2,79 +2,83 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+
+#include "platform/modulefile/module_file.h"
 
 namespace tesvarov::testing {
+
+using platform::FailureKind;
+using platform::FailureOf;
 
 class ForwardedFile final : public platform::File {
  public:
   ForwardedFile(platform::FileHandle next, ForwardingPlatform& owner)
       : next_(std::move(next)), owner_(owner) {}
 
-  bool Read(void* buffer, uint32_t count, uint32_t* done) override {
-    return Counted(count, next_->Read(buffer, count, done), done);
+  platform::Result<size_t> ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
+    owner_.largestRead_ = std::max<uint64_t>(owner_.largestRead_, buffer.size());
+    platform::Result<size_t> got = next_->ReadAt(offset, buffer);
+    if (got) owner_.bytesRead_ += *got;
+    return got;
   }
-  bool Write(const void* buffer, uint32_t count, uint32_t* done) override {
-    if (count <= owner_.writeBudget_) {
-      owner_.writeBudget_ -= count;
-      return next_->Write(buffer, count, done);
+  platform::Status Write(std::span<const uint8_t> bytes) override {
+    if (bytes.size() <= owner_.writeBudget_) {
+      owner_.writeBudget_ -= bytes.size();
+      return next_->Write(bytes);
     }
-    auto fits = static_cast<uint32_t>(owner_.writeBudget_);
+    const auto fits = static_cast<size_t>(owner_.writeBudget_);
     owner_.writeBudget_ = 0;
-    next_->Write(buffer, fits, done);
-    return false;
+    if (platform::Status partial = next_->Write(bytes.first(fits)); !partial) return partial;
+    return FailureOf(FailureKind::kWriteFailed);
   }
-  bool SeekFromBegin(int32_t distance) override { return next_->SeekFromBegin(distance); }
-  bool Size(uint64_t* size) override { return next_->Size(size); }
-  bool ReadAt(uint64_t offset, void* buffer, uint32_t count, uint32_t* done) override {
-    return Counted(count, next_->ReadAt(offset, buffer, count, done), done);
-  }
+  platform::Result<uint64_t> Size() override { return next_->Size(); }
 
  private:
-  bool Counted(uint32_t asked, bool succeeded, const uint32_t* done) {
-    owner_.largestRead_ = std::max(owner_.largestRead_, asked);
-    if (succeeded) owner_.bytesRead_ += *done;
-    return succeeded;
-  }
-
   platform::FileHandle next_;
   ForwardingPlatform& owner_;
 };
 
-ForwardingPlatform::ForwardingPlatform(platform::Platform& next) : next_(next) {
-  platform::SetPlatformForTesting(this);
+ForwardingPlatform::ForwardingPlatform(platform::Platform& next) : next_(next) {}
+
+platform::Result<platform::FileHandle> ForwardingPlatform::Watch(
+    platform::Result<platform::FileHandle> file) {
+  if (!file) return file.failure();
+  return platform::FileHandle(std::make_unique<ForwardedFile>(std::move(*file), *this));
 }
 
-ForwardingPlatform::~ForwardingPlatform() { platform::SetPlatformForTesting(nullptr); }
-
-platform::FileHandle ForwardingPlatform::Watch(platform::FileHandle file) {
-  if (!file) return nullptr;
-  return std::make_unique<ForwardedFile>(std::move(file), *this);
-}
-
-platform::FileHandle ForwardingPlatform::OpenForReading(const char* path) {
+platform::Result<platform::FileHandle> ForwardingPlatform::OpenForReading(const char* path) {
   ++opens_;
   return Watch(next_.OpenForReading(path));
 }
 
-platform::FileHandle ForwardingPlatform::OpenForSharedReading(const char* path) {
+platform::Result<platform::FileHandle> ForwardingPlatform::OpenForSharedReading(const char* path) {
   ++opens_;
   return Watch(next_.OpenForSharedReading(path));
 }
 
-platform::FileHandle ForwardingPlatform::CreateNewForWriting(const char* path) {
-  if (failCreate_) return nullptr;
+platform::Result<platform::FileHandle> ForwardingPlatform::CreateNewForWriting(const char* path) {
+  if (failCreate_) return FailureOf(FailureKind::kCannotCreate);
   return Watch(next_.CreateNewForWriting(path));
 }
 
-bool ForwardingPlatform::ReplaceFile(const char* from, const char* to) {
-  return !failReplace_ && next_.ReplaceFile(from, to);
+platform::Status ForwardingPlatform::ReplaceFile(const char* from, const char* to) {
+  if (failReplace_) return FailureOf(FailureKind::kCannotReplace);
+  return next_.ReplaceFile(from, to);
 }
 
-bool ForwardingPlatform::RemoveFile(const char* path) { return next_.RemoveFile(path); }
+platform::Status ForwardingPlatform::RemoveFile(const char* path) { return next_.RemoveFile(path); }
 
-platform::ModuleHandle ForwardingPlatform::OpenModuleAsData(const char* path) {
+platform::Result<platform::ModuleHandle> ForwardingPlatform::OpenModuleAsData(const char* path) {
   ++opens_;
   ++moduleOpens_;
+#ifndef _WIN32
+  if (&next_ == &platform::SystemPlatform()) {
+    platform::Result<platform::FileHandle> file = Watch(next_.OpenForSharedReading(path));
+    if (!file) return file.failure();
+    return platform::modulefile::OpenModuleFile(std::move(*file));
+  }
+#endif
   return next_.OpenModuleAsData(path);
 }
 
@@ -86,7 +90,5 @@ platform::Clipboard& ForwardingPlatform::clipboard() {
 std::string ForwardingPlatform::LowerCaseKind(const char* path) {
   return next_.LowerCaseKind(path);
 }
-
-std::string ForwardingPlatform::LastErrorText() { return next_.LastErrorText(); }
 
 }  // namespace tesvarov::testing

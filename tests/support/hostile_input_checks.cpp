@@ -1,17 +1,20 @@
 #include "tests/support/hostile_input_checks.h"
 
 #include <cstring>
+#include <optional>
 
 #include "formats/byte_store.h"
 #include "formats/byte_view.h"
+#include "formats/dib_layout.h"
+#include "formats/icon_group_directory.h"
 #include "iconengine/bmp_file_writer.h"
-#include "iconengine/dib.h"
 #include "iconengine/extract_file_icon.h"
 #include "iconengine/ico_file_reader.h"
 #include "iconengine/ico_file_writer.h"
 #include "iconengine/icon_group_enumeration.h"
 #include "iconengine/module_icon_group_reader.h"
 #include "platform/resource_names.h"
+#include "platform/source.h"
 
 namespace tesvarov::testing {
 namespace {
@@ -42,8 +45,8 @@ bool SameBytes(const IconImage& image, std::span<const uint8_t> expected) {
 // The image's bytes as the .ico writer puts them in a file.
 std::vector<uint8_t> AsWrittenToIco(const IconImage& image) {
   std::vector<uint8_t> bytes = BytesOf(image);
-  if (!image.isPng && bytes.size() >= iconengine::kBiSizeImageOffset + 4) {
-    std::memset(bytes.data() + iconengine::kBiSizeImageOffset, 0, 4);
+  if (!image.isPng && bytes.size() >= formats::kBiSizeImageOffset + 4) {
+    std::memset(bytes.data() + formats::kBiSizeImageOffset, 0, 4);
   }
   return bytes;
 }
@@ -62,14 +65,15 @@ bool NamesDiffer(const platform::ResourceName& a, const platform::ResourceName& 
 
 }  // namespace
 
-bool ReadBackFile(const std::string& path, std::vector<uint8_t>* bytes) {
+bool ReadBackFile(platform::Platform& system, const std::string& path,
+                  std::vector<uint8_t>* bytes) {
   bytes->clear();
-  platform::FileHandle file = platform::CurrentPlatform().OpenForReading(path.c_str());
-  uint64_t size = 0;
-  if (!file || !file->Size(&size) || size > 0xFFFFFFFFU) return false;
-  bytes->resize(static_cast<size_t>(size));
-  uint32_t done = 0;
-  return file->Read(bytes->data(), static_cast<uint32_t>(size), &done) && done == size;
+  platform::Result<platform::FileHandle> file = system.OpenForReading(path.c_str());
+  if (!file) return false;
+  const platform::Result<uint64_t> size = (*file)->Size();
+  if (!size || *size > 0xFFFFFFFFU) return false;
+  bytes->resize(static_cast<size_t>(*size));
+  return platform::ReadExactlyAt(**file, 0, *bytes).ok();
 }
 
 std::string CheckImage(const IconImage& image) {
@@ -81,7 +85,7 @@ std::string CheckImage(const IconImage& image) {
     if (image.xorBits != image.byteCount || image.isComplete) return "a PNG image with DIB rows";
     return {};
   }
-  const iconengine::BitmapInfoHeader header = iconengine::ReadBitmapInfoHeader(image.View());
+  const formats::BitmapInfoHeader header = formats::ReadBitmapInfoHeader(image.View());
   if (header.biSize != image.header.biSize || header.biWidth != image.header.biWidth ||
       header.biHeight != image.header.biHeight || header.biPlanes != image.header.biPlanes ||
       header.biBitCount != image.header.biBitCount || header.biClrUsed != image.header.biClrUsed) {
@@ -92,10 +96,9 @@ std::string CheckImage(const IconImage& image) {
     return "width, height or bits per pixel not derived from the header";
   }
   if (image.isComplete) {
-    const uint64_t xorStart = iconengine::DibXorBits(header);
-    const int64_t xorLength =
-        static_cast<int64_t>(iconengine::DibBytesPerLine(header)) * image.height;
-    if (image.byteCount < iconengine::kBitmapInfoHeaderSize || xorLength < 0 ||
+    const uint64_t xorStart = formats::DibXorBits(header);
+    const int64_t xorLength = static_cast<int64_t>(formats::DibBytesPerLine(header)) * image.height;
+    if (image.byteCount < formats::kBitmapInfoHeaderSize || xorLength < 0 ||
         image.xorBits != xorStart ||
         static_cast<int64_t>(image.andBits) != static_cast<int64_t>(xorStart) + xorLength) {
       return "an image called complete whose rows do not fit it";
@@ -104,18 +107,39 @@ std::string CheckImage(const IconImage& image) {
   return {};
 }
 
-std::string CheckIcoFileRead(std::span<const uint8_t> file, const IconImageSet* set) {
-  bool wellFormed = file.size() >= 6 && Le16At(file, 0) == 0 && Le16At(file, 2) == 1;
-  const uint32_t count = wellFormed ? Le16At(file, 4) : 0;
-  if (wellFormed && 6 + 16ULL * count > file.size()) wellFormed = false;
-  for (uint32_t i = 0; wellFormed && i < count; ++i) {
+std::string CheckIcoFileRead(std::span<const uint8_t> file,
+                             const platform::Result<iconengine::IconImageSetPtr>& read) {
+  // Why a malformed file must be refused: no header, a header of another
+  // kind, or a directory or image beyond the file's end.
+  std::optional<platform::FailureKind> refusal;
+  if (file.size() < 6) {
+    refusal = platform::FailureKind::kTruncated;
+  } else if (Le16At(file, 0) != 0 || Le16At(file, 2) != 1) {
+    refusal = platform::FailureKind::kBadSignature;
+  }
+  const uint32_t count = refusal ? 0 : Le16At(file, 4);
+  if (!refusal && 6 + 16ULL * count > file.size()) refusal = platform::FailureKind::kTruncated;
+  for (uint32_t i = 0; !refusal && i < count; ++i) {
     const uint64_t entry = 6 + 16 * uint64_t{i};
     const uint32_t byteCount = Le32At(file, entry + 8);
     const uint32_t offset = Le32At(file, entry + 12);
-    wellFormed = offset <= 0x7FFFFFFFU && uint64_t{offset} + byteCount <= file.size();
+    if (uint64_t{offset} + byteCount > file.size()) refusal = platform::FailureKind::kTruncated;
   }
-  if (!wellFormed) return set == nullptr ? std::string() : "a malformed .ico file was accepted";
-  if (set == nullptr) return "a well-formed .ico file was refused";
+  if (refusal) {
+    if (read) return "a malformed .ico file was accepted";
+    if (read.failure().kind != *refusal &&
+        read.failure().kind != platform::FailureKind::kOutOfMemory) {
+      return std::string("a malformed .ico file was refused as one that ") +
+             platform::FailureKindText(read.failure().kind) + ", not one that " +
+             platform::FailureKindText(*refusal);
+    }
+    return {};
+  }
+  if (!read) {
+    return std::string("a well-formed .ico file was refused: it ") +
+           platform::FailureKindText(read.failure().kind);
+  }
+  const IconImageSet* set = read->get();
   if (set->imageCount != count) return "image count differs from the header's";
   if (set->moduleFileName[0] != '\0') return "a set read from a file names a module";
   for (uint32_t i = 0; i < count; ++i) {
@@ -128,9 +152,10 @@ std::string CheckIcoFileRead(std::span<const uint8_t> file, const IconImageSet* 
   return CheckSetImages(*set);
 }
 
-std::string CheckIcoFileOf(const IconImageSet& set, const std::string& path) {
+std::string CheckIcoFileOf(platform::Platform& system, const IconImageSet& set,
+                           const std::string& path) {
   std::vector<uint8_t> file;
-  if (!ReadBackFile(path, &file)) return "the written .ico does not open";
+  if (!ReadBackFile(system, path, &file)) return "the written .ico does not open";
   uint64_t expectedSize = 6 + 16ULL * set.imageCount;
   for (uint32_t i = 0; i < set.imageCount; ++i) expectedSize += set.images[i].byteCount;
   if (file.size() != expectedSize) return "the written .ico has the wrong length";
@@ -153,8 +178,10 @@ std::string CheckIcoFileOf(const IconImageSet& set, const std::string& path) {
     offset += image.byteCount;
   }
 
-  iconengine::IconImageSetPtr reread = iconengine::ReadIcoFile(path.c_str());
-  if (!reread) return "the written .ico does not read back";
+  platform::Result<iconengine::IconImageSetPtr> read =
+      iconengine::ReadIcoFile(platform::PathSource(system, path));
+  if (!read) return "the written .ico does not read back";
+  const iconengine::IconImageSetPtr& reread = *read;
   if (reread->imageCount != set.imageCount) return "the written .ico reads back another count";
   for (uint32_t i = 0; i < set.imageCount; ++i) {
     if (!SameBytes(reread->images[i], AsWrittenToIco(set.images[i]))) {
@@ -164,19 +191,25 @@ std::string CheckIcoFileOf(const IconImageSet& set, const std::string& path) {
   return CheckSetImages(*reread);
 }
 
-std::string CheckIcoRewrite(IconImageSet& set, const std::string& targetPath) {
+std::string CheckIcoRewrite(platform::Platform& system, IconImageSet& set,
+                            const std::string& targetPath) {
   std::vector<std::vector<uint8_t>> before;
   for (uint32_t i = 0; i < set.imageCount; ++i) before.push_back(BytesOf(set.images[i]));
-  if (!iconengine::WriteIcoFile(set, targetPath.c_str())) return "the set was not written";
+  if (const platform::Status written = iconengine::WriteIcoFile(system, set, targetPath.c_str());
+      !written) {
+    return std::string("the set was not written: it ") +
+           platform::FailureKindText(written.failure().kind);
+  }
   for (uint32_t i = 0; i < set.imageCount; ++i) {
     if (!SameBytes(set.images[i], before[i])) return ImageText(i, "changed by writing it");
   }
-  return CheckIcoFileOf(set, targetPath);
+  return CheckIcoFileOf(system, set, targetPath);
 }
 
-std::string CheckBmpFileOf(const IconImage& image, const std::string& path) {
+std::string CheckBmpFileOf(platform::Platform& system, const IconImage& image,
+                           const std::string& path) {
   std::vector<uint8_t> file;
-  if (!ReadBackFile(path, &file)) return "the .bmp does not open";
+  if (!ReadBackFile(system, path, &file)) return "the .bmp does not open";
   if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') return "the .bmp has no file header";
   if (Le32At(file, 2) != file.size()) return "bfSize differs from the .bmp's length";
   if (file.size() != 14ULL + image.andBits || Le32At(file, 10) != 14ULL + image.xorBits) {
@@ -185,7 +218,7 @@ std::string CheckBmpFileOf(const IconImage& image, const std::string& path) {
   // Behind the file header: the image's own header with biHeight halved,
   // its colour table and its XOR rows, as the image holds them.
   std::vector<uint8_t> expected(image.bits.data(), image.bits.data() + image.andBits);
-  formats::PutLe32(expected, iconengine::kBiHeightOffset,
+  formats::PutLe32(expected, formats::kBiHeightOffset,
                    static_cast<uint32_t>(image.header.biHeight / 2));
   if (std::memcmp(file.data() + 14, expected.data(), expected.size()) != 0) {
     return "the .bmp's bitmap differs from the image's header, table and XOR rows";
@@ -193,26 +226,39 @@ std::string CheckBmpFileOf(const IconImage& image, const std::string& path) {
   return {};
 }
 
-std::string CheckBmpWrite(IconImage& image, const std::string& targetPath) {
+std::string CheckBmpWrite(platform::Platform& system, IconImage& image,
+                          const std::string& targetPath) {
   const std::vector<uint8_t> before = BytesOf(image);
-  const int written = iconengine::WriteBmpFile(targetPath.c_str(), image);
+  const platform::Status written = iconengine::WriteBmpFile(system, targetPath.c_str(), image);
   if (!SameBytes(image, before)) return "the image was changed by writing it";
-  if (written == 0) {
+  if (!written) {
     if (iconengine::IsWritableAsBitmap(image)) return "a writable image was not written as a .bmp";
+    if (written.failure().kind != platform::FailureKind::kCannotDraw) {
+      return "an image unfit for a .bmp was refused for another reason";
+    }
     std::vector<uint8_t> file;
-    return ReadBackFile(targetPath, &file) ? "a refused .bmp left a target behind" : std::string();
+    return ReadBackFile(system, targetPath, &file) ? "a refused .bmp left a target behind"
+                                                   : std::string();
   }
   if (!iconengine::IsWritableAsBitmap(image)) return "an image unfit for a .bmp was written";
-  return CheckBmpFileOf(image, targetPath);
+  return CheckBmpFileOf(system, image, targetPath);
 }
 
 std::string CheckModuleGroupRead(platform::Module& module, const platform::ResourceName& name,
-                                 const IconImageSet* set) {
-  using iconengine::kGroupEntrySize;
-  using iconengine::kGroupHeaderSize;
-  std::span<const uint8_t> group;
-  bool readable = module.LoadResourceBytes(platform::ResourceType::kGroupIcon, name, &group) &&
-                  group.size() >= kGroupHeaderSize;
+                                 const platform::Result<iconengine::IconImageSetPtr>& read) {
+  using formats::kGroupEntrySize;
+  using formats::kGroupHeaderSize;
+  // Why the group cannot be read, as the module's own answers say.
+  std::optional<platform::Failure> refusal;
+  const platform::Result<std::span<const uint8_t>> loaded =
+      module.LoadResourceBytes(platform::ResourceType::kGroupIcon, name);
+  const std::span<const uint8_t> group = loaded ? *loaded : std::span<const uint8_t>();
+  if (!loaded) {
+    refusal = loaded.failure();
+  } else if (group.size() < kGroupHeaderSize) {
+    refusal = platform::FailureOf(platform::FailureKind::kTruncated);
+  }
+  bool readable = !refusal;
   // A group that states more entries than it holds gives the whole entries.
   uint32_t count = readable ? Le16At(group, 4) : 0;
   if (readable && (group.size() - kGroupHeaderSize) / kGroupEntrySize < count) {
@@ -228,10 +274,11 @@ std::string CheckModuleGroupRead(platform::Module& module, const platform::Resou
   uint64_t least = 0;
   for (uint32_t i = 0; readable && i < count; ++i) {
     const uint64_t entry = kGroupHeaderSize + kGroupEntrySize * uint64_t{i};
-    std::span<const uint8_t> icon;
-    readable =
-        module.LoadResourceBytes(platform::ResourceType::kIcon,
-                                 platform::ResourceName::FromId(Le16At(group, entry + 12)), &icon);
+    const platform::Result<std::span<const uint8_t>> iconLoaded = module.LoadResourceBytes(
+        platform::ResourceType::kIcon, platform::ResourceName::FromId(Le16At(group, entry + 12)));
+    readable = iconLoaded.ok();
+    if (!iconLoaded) refusal = iconLoaded.failure();
+    const std::span<const uint8_t> icon = iconLoaded ? *iconLoaded : std::span<const uint8_t>();
     const uint32_t byteCount = Le32At(group, entry + 8);
     icons.push_back(icon);
     trimmed.push_back(mayTrim && byteCount < icon.size() ? icon.first(byteCount) : icon);
@@ -241,12 +288,32 @@ std::string CheckModuleGroupRead(platform::Module& module, const platform::Resou
   // One group brings at most so many image bytes, however often it names
   // one large icon. Between the trimmed and the whole sizes either answer
   // may be right.
-  if (least > iconengine::kLargestGroupBytes) readable = false;
-  if (!readable) return set == nullptr ? std::string() : "an unreadable icon group was accepted";
-  if (set == nullptr) {
-    return total > iconengine::kLargestGroupBytes ? std::string()
-                                                  : "a whole icon group was refused";
+  if (readable && least > iconengine::kLargestGroupBytes) {
+    readable = false;
+    refusal = platform::FailureOf(platform::FailureKind::kTooLarge);
   }
+  if (!readable) {
+    if (read) return "an unreadable icon group was accepted";
+    // An image beyond the group's byte limit may stop the read before a
+    // later lookup fails.
+    const bool overLimit = total > iconengine::kLargestGroupBytes &&
+                           read.failure().kind == platform::FailureKind::kTooLarge;
+    if (read.failure() != *refusal && !overLimit) {
+      return std::string("an unreadable icon group was refused as one that ") +
+             platform::FailureKindText(read.failure().kind) + ", not one that " +
+             platform::FailureKindText(refusal->kind);
+    }
+    return {};
+  }
+  if (!read) {
+    if (total > iconengine::kLargestGroupBytes &&
+        read.failure().kind == platform::FailureKind::kTooLarge) {
+      return {};
+    }
+    return std::string("a whole icon group was refused: it ") +
+           platform::FailureKindText(read.failure().kind);
+  }
+  const IconImageSet* set = read->get();
   if (set->imageCount != count) return "image count differs from the group's";
   if (set->icoFileName[0] != '\0') return "a set read from a module names an .ico file";
   for (uint32_t i = 0; i < count; ++i) {
@@ -257,16 +324,21 @@ std::string CheckModuleGroupRead(platform::Module& module, const platform::Resou
   return CheckSetImages(*set);
 }
 
-std::string CheckModuleIconGroups(const std::string& path, uint32_t groupLimit) {
-  platform::ModuleHandle module = platform::CurrentPlatform().OpenModuleAsData(path.c_str());
-  if (!module) return {};
-  std::vector<platform::ResourceName> names;
-  platform::ListResourceNames(*module, platform::ResourceType::kGroupIcon, &names);
+std::string CheckModuleIconGroups(platform::Platform& system, const std::string& path,
+                                  uint32_t groupLimit) {
+  platform::Result<platform::ModuleHandle> opened = system.OpenModuleAsData(path.c_str());
+  if (!opened) return {};
+  platform::Module& module = **opened;
+  const platform::Result<std::vector<platform::ResourceName>> listed =
+      platform::ListResourceNames(module, platform::ResourceType::kGroupIcon);
+  const std::vector<platform::ResourceName> names =
+      listed ? *listed : std::vector<platform::ResourceName>{};
 
   // Counting chooses the group of the wanted ordinal: try the last one.
   const auto wanted = static_cast<int32_t>(names.size() > 0 ? names.size() : 1);
   iconengine::ExtractionState state;
-  iconengine::CountIconGroups(*module, wanted, &state);
+  const platform::Status counted = iconengine::CountIconGroups(module, wanted, &state);
+  if (counted.ok() != listed.ok()) return "the counting and the listing disagree on the directory";
   if (state.groupCount != static_cast<int32_t>(names.size())) {
     return "counted " + std::to_string(state.groupCount) + " icon groups of " +
            std::to_string(names.size());
@@ -276,10 +348,12 @@ std::string CheckModuleIconGroups(const std::string& path, uint32_t groupLimit) 
     return "the counting chose another group than the wanted one";
   }
 
-  if (iconengine::ReadModuleIconGroup(path.c_str(), nullptr)) return "a group read without a name";
+  const platform::PathSource source(system, path);
+  if (iconengine::ReadModuleIconGroup(source, nullptr)) return "a group read without a name";
   for (uint32_t i = 0; i < names.size() && i < groupLimit; ++i) {
-    iconengine::IconImageSetPtr set = iconengine::ReadModuleIconGroup(path.c_str(), &names[i]);
-    std::string problem = CheckModuleGroupRead(*module, names[i], set.get());
+    const platform::Result<iconengine::IconImageSetPtr> read =
+        iconengine::ReadModuleIconGroup(source, &names[i]);
+    std::string problem = CheckModuleGroupRead(module, names[i], read);
     if (!problem.empty()) return "group " + std::to_string(i + 1) + ": " + problem;
   }
   return {};
@@ -292,42 +366,43 @@ namespace {
 
 // The icon groups of a module in the loader's order; none when it does not
 // open as a module.
-std::vector<platform::ResourceName> IconGroupNames(const std::string& path) {
-  std::vector<platform::ResourceName> names;
-  platform::ModuleHandle module = platform::CurrentPlatform().OpenModuleAsData(path.c_str());
-  if (!module) return names;
-  module->EnumerateNames(
-      platform::ResourceType::kGroupIcon,
-      [](const platform::ResourceName& name, void* context) {
-        static_cast<std::vector<platform::ResourceName>*>(context)->push_back(name);
-        return true;
-      },
-      &names);
-  return names;
+std::vector<platform::ResourceName> IconGroupNames(platform::Platform& system,
+                                                   const std::string& path) {
+  platform::Result<platform::ModuleHandle> module = system.OpenModuleAsData(path.c_str());
+  if (!module) return {};
+  platform::Result<std::vector<platform::ResourceName>> names =
+      platform::ListResourceNames(**module, platform::ResourceType::kGroupIcon);
+  return names ? std::move(*names) : std::vector<platform::ResourceName>{};
+}
+
+iconengine::IconImageSetPtr SetOrNull(platform::Result<iconengine::IconImageSetPtr> read) {
+  return read ? std::move(*read) : nullptr;
 }
 
 // What one extraction to `target` must have left there: the set as an .ico
 // file, its first image as a .bmp file, or nothing when there is nothing
 // (fit) to write.
-std::string CheckTarget(const IconImageSet* set, const std::string& target, bool asBmp,
-                        bool reportedWritten) {
+std::string CheckTarget(platform::Platform& system, const IconImageSet* set,
+                        const std::string& target, bool asBmp, bool reportedWritten) {
   std::vector<uint8_t> file;
-  const bool exists = ReadBackFile(target, &file);
+  const bool exists = ReadBackFile(system, target, &file);
   if (exists != reportedWritten) return "the report and the target disagree";
   const bool writable =
       set != nullptr &&
       (!asBmp || (set->imageCount > 0 && iconengine::IsWritableAsBitmap(set->images[0])));
   if (!writable) return exists ? "a target was written from nothing to write" : std::string();
   if (!exists) return "nothing was written from a readable source";
-  return asBmp ? CheckBmpFileOf(set->images[0], target) : CheckIcoFileOf(*set, target);
+  return asBmp ? CheckBmpFileOf(system, set->images[0], target)
+               : CheckIcoFileOf(system, *set, target);
 }
 
 }  // namespace
 
-std::string CheckExtraction(const ExtractionPaths& paths) {
+std::string CheckExtraction(platform::Platform& system, const ExtractionPaths& paths) {
   std::vector<uint8_t> source;
-  if (!ReadBackFile(paths.source, &source)) return "the source does not open";
-  const std::string kind = platform::CurrentPlatform().LowerCaseKind(paths.source.c_str());
+  if (!ReadBackFile(system, paths.source, &source)) return "the source does not open";
+  const platform::PathSource input(system, paths.source);
+  const std::string kind = input.LowerCaseKind();
   const bool isIco = kind == "ico";
 
   // What the readers make of the source on their own: the group count, and
@@ -336,15 +411,15 @@ std::string CheckExtraction(const ExtractionPaths& paths) {
   iconengine::IconImageSetPtr last;
   int32_t groups = 1;
   if (isIco) {
-    first = iconengine::ReadIcoFile(paths.source.c_str());
+    first = SetOrNull(iconengine::ReadIcoFile(input));
   } else {
-    const std::vector<platform::ResourceName> names = IconGroupNames(paths.source);
+    const std::vector<platform::ResourceName> names = IconGroupNames(system, paths.source);
     groups = static_cast<int32_t>(names.size());
     if (!names.empty() && !paths.icoTarget.empty()) {
-      first = iconengine::ReadModuleIconGroup(paths.source.c_str(), &names.front());
+      first = SetOrNull(iconengine::ReadModuleIconGroup(input, &names.front()));
     }
     if (!names.empty() && !paths.bmpTarget.empty()) {
-      last = iconengine::ReadModuleIconGroup(paths.source.c_str(), &names.back());
+      last = SetOrNull(iconengine::ReadModuleIconGroup(input, &names.back()));
     }
   }
   const IconImageSet* lastSet = isIco ? first.get() : last.get();
@@ -355,33 +430,35 @@ std::string CheckExtraction(const ExtractionPaths& paths) {
 
   iconengine::ExtractionReport report;
   if (!paths.icoTarget.empty()) {
-    const int32_t result =
-        iconengine::ExtractFileIcon(paths.source.c_str(), 0, paths.icoTarget.c_str(), 1, &report);
+    const int32_t result = iconengine::ExtractFileIcon(system, paths.source.c_str(), 0,
+                                                       paths.icoTarget.c_str(), 1, &report);
     if (result != groups) return answered(".ico", result);
-    std::string problem = CheckTarget(first.get(), paths.icoTarget, false, report.targetWritten);
+    std::string problem =
+        CheckTarget(system, first.get(), paths.icoTarget, false, report.targetWritten);
     if (!problem.empty()) return "the .ico target: " + problem;
   }
 
   if (!paths.bmpTarget.empty()) {
-    const int32_t result = iconengine::ExtractFileIcon(paths.source.c_str(), 0,
+    const int32_t result = iconengine::ExtractFileIcon(system, paths.source.c_str(), 0,
                                                        paths.bmpTarget.c_str(), groups, &report);
     if (result != groups) return answered(".bmp", result);
-    std::string problem =
-        CheckTarget(groups > 0 ? lastSet : nullptr, paths.bmpTarget, true, report.targetWritten);
+    std::string problem = CheckTarget(system, groups > 0 ? lastSet : nullptr, paths.bmpTarget, true,
+                                      report.targetWritten);
     if (!problem.empty()) return "the .bmp target: " + problem;
   }
 
   if (!paths.beyondTarget.empty()) {
     const int32_t result = iconengine::ExtractFileIcon(
-        paths.source.c_str(), 0, paths.beyondTarget.c_str(), groups + 1, &report);
+        system, paths.source.c_str(), 0, paths.beyondTarget.c_str(), groups + 1, &report);
     std::vector<uint8_t> file;
-    if (result != 0 || ReadBackFile(paths.beyondTarget, &file)) {
+    if (result != 0 || ReadBackFile(system, paths.beyondTarget, &file)) {
       return "a group beyond the last one was extracted";
     }
   }
 
   std::vector<uint8_t> after;
-  if (!ReadBackFile(paths.source, &after) || after != source) return "the source was changed";
+  if (!ReadBackFile(system, paths.source, &after) || after != source)
+    return "the source was changed";
   return {};
 }
 

@@ -14,12 +14,17 @@ void LoadIconImage(iconengine::IconImage* image, const Bytes& bytes) {
   }
   if (count > 0) std::memcpy(image->bits.data(), bytes.data(), count);
   image->byteCount = count;
-  EXPECT_EQ(iconengine::SetupIconImage(image), 1);
+  iconengine::SetupIconImage(*image);
 }
 
 iconengine::IconImageSetPtr IconImageSetOf(const std::vector<Bytes>& images) {
-  iconengine::IconImageSetPtr set =
+  platform::Result<iconengine::IconImageSetPtr> made =
       iconengine::NewIconImageSet(static_cast<uint32_t>(images.size()));
+  if (!made) {
+    ADD_FAILURE() << "no memory for a set of " << images.size() << " images";
+    return nullptr;
+  }
+  iconengine::IconImageSetPtr set = std::move(*made);
   for (size_t i = 0; i < images.size(); ++i) LoadIconImage(&set->images[i], images[i]);
   return set;
 }

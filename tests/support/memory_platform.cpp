@@ -3,19 +3,22 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "platform/modulefile/module_file.h"
-#include "platform/positioned_file.h"
 
 namespace tesvarov::testing {
 namespace {
 
-void CopyPiece(const std::vector<uint8_t>& piece, uint64_t pieceAt, uint64_t offset, uint8_t* out,
-               uint32_t count) {
+using platform::FailureKind;
+using platform::FailureOf;
+
+void CopyPiece(const std::vector<uint8_t>& piece, uint64_t pieceAt, uint64_t offset,
+               std::span<uint8_t> out) {
   const uint64_t from = std::max(offset, pieceAt);
-  const uint64_t to = std::min(offset + count, pieceAt + piece.size());
+  const uint64_t to = std::min(offset + out.size(), pieceAt + piece.size());
   if (from >= to) return;
-  std::memcpy(out + (from - offset), piece.data() + (from - pieceAt),
+  std::memcpy(out.data() + (from - offset), piece.data() + (from - pieceAt),
               static_cast<size_t>(to - from));
 }
 
@@ -25,61 +28,52 @@ SparseBytes SparseBytes::Whole(std::span<const uint8_t> bytes) {
   return SparseBytes{{bytes.begin(), bytes.end()}, {}, 0, bytes.size()};
 }
 
-void SparseBytes::CopyOut(uint64_t offset, uint8_t* out, uint32_t count) const {
-  std::memset(out, 0, count);
-  CopyPiece(head, 0, offset, out, count);
-  CopyPiece(tail, tailAt, offset, out, count);
+void SparseBytes::CopyOut(uint64_t offset, std::span<uint8_t> out) const {
+  std::fill(out.begin(), out.end(), uint8_t{0});
+  CopyPiece(head, 0, offset, out);
+  CopyPiece(tail, tailAt, offset, out);
 }
 
 // Reads and writes one entry of the platform's file map in place; the entry
 // outlives the file object, since nothing removes a file while it is open.
-class MemoryFile final : public platform::PositionedFile {
+class MemoryFile final : public platform::File {
  public:
   MemoryFile(SparseBytes& bytes, MemoryPlatform& owner) : bytes_(bytes), owner_(owner) {}
 
-  bool Write(const void* buffer, uint32_t count, uint32_t* done) override {
-    *done = 0;
-    if (!bytes_.isDense()) return false;
-    const size_t at = static_cast<size_t>(position());
-    const size_t end = at + count;
+  platform::Result<size_t> ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
+    owner_.largestRead_ = std::max<uint64_t>(owner_.largestRead_, buffer.size());
+    if (offset >= bytes_.size) return size_t{0};
+    const auto count = static_cast<size_t>(std::min<uint64_t>(buffer.size(), bytes_.size - offset));
+    bytes_.CopyOut(offset, buffer.first(count));
+    owner_.bytesRead_ += count;
+    return count;
+  }
+  // Behind what was written before; only the files this platform made
+  // for writing are written, and those are dense.
+  platform::Status Write(std::span<const uint8_t> bytes) override {
+    if (!bytes_.isDense()) return FailureOf(FailureKind::kUnsupported);
+    const size_t end = written_ + bytes.size();
     if (bytes_.head.size() < end) bytes_.head.resize(end);
-    if (count > 0) std::memcpy(bytes_.head.data() + at, buffer, count);
+    std::copy(bytes.begin(), bytes.end(), bytes_.head.begin() + static_cast<ptrdiff_t>(written_));
     bytes_.size = bytes_.head.size();
-    MoveTo(end);
-    *done = count;
-    return true;
+    written_ = end;
+    return platform::Status::Ok();
   }
-  bool Size(uint64_t* size) override {
-    *size = bytes_.size;
-    return true;
-  }
-  bool ReadAt(uint64_t offset, void* buffer, uint32_t count, uint32_t* done) override {
-    owner_.largestRead_ = std::max<uint64_t>(owner_.largestRead_, count);
-    *done = 0;
-    if (offset >= bytes_.size) return true;
-    *done = static_cast<uint32_t>(std::min<uint64_t>(count, bytes_.size - offset));
-    bytes_.CopyOut(offset, static_cast<uint8_t*>(buffer), *done);
-    owner_.bytesRead_ += *done;
-    return true;
-  }
+  platform::Result<uint64_t> Size() override { return bytes_.size; }
 
  private:
   SparseBytes& bytes_;
   MemoryPlatform& owner_;
+  size_t written_ = 0;
 };
 
-MemoryPlatform::MemoryPlatform() { platform::SetPlatformForTesting(this); }
-
-MemoryPlatform::MemoryPlatform(const std::string& path, std::span<const uint8_t> bytes)
-    : MemoryPlatform() {
+MemoryPlatform::MemoryPlatform(const std::string& path, std::span<const uint8_t> bytes) {
   Put(path, bytes);
 }
 
-MemoryPlatform::MemoryPlatform(const std::string& path, SparseBytes bytes) : MemoryPlatform() {
+MemoryPlatform::MemoryPlatform(const std::string& path, SparseBytes bytes) {
   Put(path, std::move(bytes));
 }
-
-MemoryPlatform::~MemoryPlatform() { platform::SetPlatformForTesting(nullptr); }
 
 void MemoryPlatform::Reset() {
   files_.clear();
@@ -109,33 +103,36 @@ std::vector<std::string> MemoryPlatform::Paths() const {
   return paths;
 }
 
-platform::FileHandle MemoryPlatform::OpenForReading(const char* path) {
+platform::Result<platform::FileHandle> MemoryPlatform::OpenForReading(const char* path) {
   auto found = files_.find(path);
-  if (found == files_.end()) return nullptr;
-  return std::make_unique<MemoryFile>(found->second, *this);
+  if (found == files_.end()) return FailureOf(FailureKind::kNotFound);
+  return platform::FileHandle(std::make_unique<MemoryFile>(found->second, *this));
 }
 
-platform::FileHandle MemoryPlatform::CreateNewForWriting(const char* path) {
+platform::Result<platform::FileHandle> MemoryPlatform::CreateNewForWriting(const char* path) {
   auto [entry, created] = files_.try_emplace(path);
-  if (!created) return nullptr;
-  return std::make_unique<MemoryFile>(entry->second, *this);
+  if (!created) return FailureOf(FailureKind::kAlreadyExists);
+  return platform::FileHandle(std::make_unique<MemoryFile>(entry->second, *this));
 }
 
-bool MemoryPlatform::ReplaceFile(const char* from, const char* to) {
+platform::Status MemoryPlatform::ReplaceFile(const char* from, const char* to) {
   auto found = files_.find(from);
-  if (found == files_.end()) return false;
+  if (found == files_.end()) return FailureOf(FailureKind::kNotFound);
   SparseBytes bytes = std::move(found->second);
   files_.erase(found);
   files_[to] = std::move(bytes);
-  return true;
+  return platform::Status::Ok();
 }
 
-bool MemoryPlatform::RemoveFile(const char* path) { return files_.erase(path) == 1; }
-
-platform::ModuleHandle MemoryPlatform::OpenModuleAsData(const char* path) {
-  return platform::modulefile::OpenModuleFile(path);
+platform::Status MemoryPlatform::RemoveFile(const char* path) {
+  if (files_.erase(path) != 1) return FailureOf(FailureKind::kNotFound);
+  return platform::Status::Ok();
 }
 
-std::string MemoryPlatform::LastErrorText() { return "in-memory file system"; }
+platform::Result<platform::ModuleHandle> MemoryPlatform::OpenModuleAsData(const char* path) {
+  platform::Result<platform::FileHandle> file = OpenForSharedReading(path);
+  if (!file) return file.failure();
+  return platform::modulefile::OpenModuleFile(std::move(*file));
+}
 
 }  // namespace tesvarov::testing

@@ -1,8 +1,8 @@
 // A platform whose files live in memory, so that tests, fuzz targets and
 // benchmarks can serve made-up bytes (even a sparse file of gigabytes) under
 // a path and let the writers write without touching the disk. Modules are
-// read by our own module reader through these files. Installed as the
-// current platform for its lifetime.
+// read by our own module reader through these files. Tests hand it to the
+// engine's calls in place of the system's platform.
 #pragma once
 
 #include <cstdint>
@@ -25,19 +25,20 @@ struct SparseBytes {
   uint64_t size = 0;
 
   static SparseBytes Whole(std::span<const uint8_t> bytes);
-  // Copies [offset, offset + count) of the file, all of it within `size`.
-  void CopyOut(uint64_t offset, uint8_t* out, uint32_t count) const;
+  // Copies the file's bytes from `offset` into `out`, all of them within `size`.
+  void CopyOut(uint64_t offset, std::span<uint8_t> out) const;
   // True when the file is its head alone, and so can be written.
   bool isDense() const { return tail.empty() && size == head.size(); }
 };
 
+// A path it does not hold is kNotFound; creating one it holds is
+// kAlreadyExists.
 class MemoryPlatform final : public platform::Platform {
  public:
-  MemoryPlatform();
+  MemoryPlatform() = default;
   // Starts out holding one file.
   MemoryPlatform(const std::string& path, std::span<const uint8_t> bytes);
   MemoryPlatform(const std::string& path, SparseBytes bytes);
-  ~MemoryPlatform() override;
 
   // Forgets every file, what the clipboard holds and the counts.
   void Reset();
@@ -50,13 +51,12 @@ class MemoryPlatform final : public platform::Platform {
   uint64_t largestRead() const { return largestRead_; }
   uint64_t bytesRead() const { return bytesRead_; }
 
-  platform::FileHandle OpenForReading(const char* path) override;
-  platform::FileHandle CreateNewForWriting(const char* path) override;
-  bool ReplaceFile(const char* from, const char* to) override;
-  bool RemoveFile(const char* path) override;
-  platform::ModuleHandle OpenModuleAsData(const char* path) override;
+  platform::Result<platform::FileHandle> OpenForReading(const char* path) override;
+  platform::Result<platform::FileHandle> CreateNewForWriting(const char* path) override;
+  platform::Status ReplaceFile(const char* from, const char* to) override;
+  platform::Status RemoveFile(const char* path) override;
+  platform::Result<platform::ModuleHandle> OpenModuleAsData(const char* path) override;
   platform::Clipboard& clipboard() override { return clipboard_; }
-  std::string LastErrorText() override;
 
  private:
   friend class MemoryFile;

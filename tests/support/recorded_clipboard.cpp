@@ -1,26 +1,32 @@
 #include "tests/support/recorded_clipboard.h"
 
 namespace tesvarov::testing {
+namespace {
 
-bool RecordedClipboard::Open() {
+constexpr platform::Failure kRefused =
+    platform::FailureOf(platform::FailureKind::kClipboardUnavailable);
+
+}  // namespace
+
+platform::Status RecordedClipboard::Open() {
   ++openings;
-  if (refuseOpen || isOpen) return false;
+  if (refuseOpen || isOpen) return kRefused;
   isOpen = true;
-  return true;
+  return platform::Status::Ok();
 }
 
-bool RecordedClipboard::Empty() {
-  if (!isOpen) return false;
+platform::Status RecordedClipboard::Empty() {
+  if (!isOpen) return kRefused;
   emptied = true;
   content.clear();
-  return true;
+  return platform::Status::Ok();
 }
 
-bool RecordedClipboard::SetDib(std::span<const uint8_t> block) {
-  if (!isOpen || refuseBlock) return false;
+platform::Status RecordedClipboard::SetDib(std::span<const uint8_t> block) {
+  if (!isOpen || refuseBlock) return kRefused;
   content.assign(block.begin(), block.end());
   ++blocksTaken;
-  return true;
+  return platform::Status::Ok();
 }
 
 void RecordedClipboard::Close() { isOpen = false; }

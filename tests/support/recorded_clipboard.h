@@ -12,9 +12,11 @@ namespace tesvarov::testing {
 
 class RecordedClipboard : public platform::Clipboard {
  public:
-  bool Open() override;
-  bool Empty() override;
-  bool SetDib(std::span<const uint8_t> block) override;
+  // Each refusal is kClipboardUnavailable, as another program holding the
+  // clipboard gives.
+  platform::Status Open() override;
+  platform::Status Empty() override;
+  platform::Status SetDib(std::span<const uint8_t> block) override;
   void Close() override;
 
   bool refuseOpen = false;

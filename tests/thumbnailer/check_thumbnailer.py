@@ -39,6 +39,7 @@ WORKS = [
     ("module/library.icl", ["icons.icl", "icons"]),
     ("module/png-group-x64.dll", ["modern.dll"]),
     ("imaging/several.ico", ["several.ico", "several.png", "several"]),
+    ("imaging/favicon.ico", ["favicon.ico"]),  # 32-bit images without AND masks
 ]
 for source, names in WORKS:
     for name in names:
@@ -60,27 +61,38 @@ empty = inputs / "empty.exe"
 empty.write_bytes(b"")
 text = inputs / "notes.exe"
 text.write_text("MZ but nothing more\n")
+module = (fixtures / "module/one-group-x64.dll").read_bytes()
 cut = inputs / "cut.dll"
-cut.write_bytes((fixtures / "module/one-group-x64.dll").read_bytes()[:300])
+cut.write_bytes(module[:300])
+cut_in_resources = inputs / "cut-in-resources.dll"
+cut_in_resources.write_bytes(module[:3000])
+# Each message names the cause: the system's words, the bytes' or the drawing's.
 FAILS = [
-    ("no icon group", copy("module/no-icon-x64.dll", "plain.dll")),
-    ("empty group", copy("module/empty-group-x64.dll", "empty-group.dll")),
-    ("empty file", empty),
-    ("text", text),
-    ("module cut short", cut),
-    ("image refused", copy("imaging/refused/rle.ico", "rle.ico")),
-    ("missing file", inputs / "missing.exe"),
-    ("directory", inputs),
-    ("not a regular file", Path("/dev/zero")),
+    ("no icon group", copy("module/no-icon-x64.dll", "plain.dll"), "has no icon\n"),
+    ("empty group", copy("module/empty-group-x64.dll", "empty-group.dll"),
+     "no image that can be drawn"),
+    ("empty file", empty, "neither an icon file nor a Windows module"),
+    ("text", text, "neither an icon file nor a Windows module"),
+    ("module cut short", cut, "is not a readable Windows module: is cut short"),
+    ("group cut short", cut_in_resources, "has an icon that cannot be read: is cut short"),
+    ("image refused", copy("imaging/refused/rle.ico", "rle.ico"),
+     "no image that can be drawn: the image's pixels are compressed in a way icons do not use"),
+    ("mask cut part-way", copy("imaging/refused/favicon-partial-mask.ico", "partial.ico"),
+     "no image that can be drawn: the image holds fewer bytes than its header describes"),
+    ("missing file", inputs / "missing.exe", "cannot be opened: No such file or directory"),
+    ("directory", inputs, "is not a regular file"),
+    ("not a regular file", Path("/dev/zero"), "is not a regular file"),
 ]
-for label, path in FAILS:
+for label, path, cause in FAILS:
     output = scratch / f"failed-{label.replace(' ', '-')}.png"
     output.write_bytes(b"left from before")
     result = run(["-s", "128", str(path), str(output)])
-    if result.returncode != 1 or output.exists() or not result.stderr.startswith(
-            "tesvarov-thumbnailer: "):
+    if (result.returncode != 1 or output.exists()
+            or not result.stderr.startswith(f"tesvarov-thumbnailer: {path}: ")
+            or cause not in result.stderr):
         problems.append(f"{label}: exit {result.returncode}, output "
-                        f"{'there' if output.exists() else 'absent'}, stderr {result.stderr!r}")
+                        f"{'there' if output.exists() else 'absent'}, stderr {result.stderr!r}, "
+                        f"expected {cause!r}")
 
 program = copy("module/one-group-x64.dll", "for-output.exe")
 result = run(["-s", "64", str(program), str(scratch / "no-such-dir" / "out.png")])

@@ -1,0 +1,61 @@
+// Why an operation failed: a kind, set by the read or call that failed, and
+// the system's own code where the system gave one (errno on Linux,
+// GetLastError() on Windows). Made where the failure happens and carried up
+// unchanged, so that a message can name the true cause.
+#pragma once
+
+#include <cstdint>
+
+namespace tesvarov::platform {
+
+enum class FailureKind : uint8_t {
+  // Files and the system.
+  kCannotOpen,     // the file does not open; the system's code says why
+  kNotFound,       // no file or folder of that name
+  kAccessDenied,   // the system refuses access to it
+  kInUse,          // another program holds the file
+  kIsFolder,       // a folder where a file was wanted
+  kReadFailed,     // the system refused a read of an open file
+  kCannotCreate,   // a new file cannot be made (folder missing or read-only)
+  kAlreadyExists,  // a new file was asked for where one exists
+  kWriteFailed,    // the system refused a write, or took fewer bytes (disk full)
+  kCannotReplace,  // the written file cannot be put in the target's place
+  kUnsupported,    // the operation is not offered by this source or platform
+  kOutOfMemory,
+  // What the bytes say.
+  kTruncated,       // the bytes end before the layout they begin does
+  kBadSignature,    // not the format: a magic number or signature is wrong
+  kBadHeader,       // a header field out of its range (a size, a magic, a count)
+  kDirectoryLoop,   // a resource directory overlaps its ancestors or loops
+  kTooLarge,        // beyond what one file, group or image may hold
+  kNoResources,     // a module without resources of the type asked for
+  kNoSuchResource,  // no resource of that name
+  kNoSuchGroup,     // no icon group of that number or name
+  // Images.
+  kCannotDraw,    // an image that cannot be turned into pixels
+  kNoPngLibrary,  // libspng cannot be loaded
+  kCannotEncode,  // the encoder refused the pixels
+  // The clipboard.
+  kClipboardUnavailable,  // no clipboard to reach (no display, another owner)
+};
+
+struct Failure {
+  FailureKind kind = FailureKind::kReadFailed;
+  // The system's code, 0 when the system gave none.
+  uint32_t systemCode = 0;
+  // A finer reason within the kind, where its layer has one (the imaging
+  // layer's reason an image cannot be drawn); 0 otherwise.
+  uint16_t detail = 0;
+
+  bool operator==(const Failure&) const = default;
+};
+
+constexpr Failure FailureOf(FailureKind kind, uint32_t systemCode = 0) {
+  return Failure{kind, systemCode, 0};
+}
+
+// A short English description of the kind alone, for messages and tests:
+// "is in use by another program", "is cut short".
+const char* FailureKindText(FailureKind kind);
+
+}  // namespace tesvarov::platform
