@@ -1,8 +1,9 @@
 // How the cost of reading a module's first icon group follows the size of
 // its resources, not of the module: one module of about 100 KiB and one of
 // 1 GiB (sparse), holding the same resources at their end, are each opened,
-// counted and read many times. Prints time per read, bytes read per read
-// and the growth of the peak resident memory for each.
+// counted and read many times by our own module reader over the system's
+// files. Prints time per read, bytes read per read and the growth of the
+// peak resident memory for each.
 // Usage: module_reader_bench FIXTURE_MODULE SCRATCH_DIR [ROUNDS]
 #include <sys/resource.h>
 
@@ -15,37 +16,69 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "formats/byte_store.h"
 #include "formats/byte_view.h"
+#include "formats/dos_header.h"
+#include "formats/pe_layout.h"
 #include "iconengine/icon_group_enumeration.h"
 #include "iconengine/module_icon_group_reader.h"
+#include "platform/modulefile/module_file.h"
 #include "platform/platform.h"
-#include "tests/support/forwarding_platform.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using tesvarov::platform::File;
+using tesvarov::platform::FileHandle;
+using tesvarov::platform::Result;
+using tesvarov::platform::Status;
+
+// A file in front of the system's that counts the bytes read through it.
+class CountingFile final : public File {
+ public:
+  CountingFile(FileHandle file, uint64_t* bytesRead)
+      : file_(std::move(file)), bytesRead_(bytesRead) {}
+
+  Result<size_t> ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
+    Result<size_t> done = file_->ReadAt(offset, buffer);
+    if (done) *bytesRead_ += *done;
+    return done;
+  }
+  Status Write(std::span<const uint8_t> bytes) override { return file_->Write(bytes); }
+  Result<uint64_t> Size() override { return file_->Size(); }
+
+ private:
+  FileHandle file_;
+  uint64_t* bytesRead_;
+};
 
 // The module with its .rsrc section moved to the end of a file of
 // `fileSize` bytes; the gap in between is a hole of the file system.
 bool WriteWithResourcesAt(const Bytes& module, uint64_t fileSize, const std::string& path) {
-  const tesvarov::formats::ByteView bytes(module);
-  const uint32_t pe = bytes.Le32(0x3C).value_or(0);
-  const uint32_t sections = bytes.Le16(uint64_t{pe} + 6).value_or(0);
-  const uint32_t optionalSize = bytes.Le16(uint64_t{pe} + 20).value_or(0);
-  const uint64_t table = uint64_t{pe} + 24 + optionalSize;
+  namespace formats = tesvarov::formats;
+  const formats::ByteView bytes(module);
+  const uint64_t pe = bytes.Le32(formats::kNewHeaderOffsetAt).value_or(0);
+  const uint64_t coff = pe + formats::kPeSignatureSize;
+  const uint32_t sections = bytes.Le16(coff + formats::kCoffNumberOfSectionsOffset).value_or(0);
+  const uint32_t optionalSize =
+      bytes.Le16(coff + formats::kCoffSizeOfOptionalHeaderOffset).value_or(0);
+  const uint64_t table = pe + formats::kOptionalHeaderOffset + optionalSize;
   for (uint32_t i = 0; i < sections; ++i) {
-    const uint64_t header = table + 40 * uint64_t{i};
-    if (!bytes.Matches(header, ".rsrc")) continue;
-    const std::optional<uint32_t> rawSize = bytes.Le32(header + 16);
-    const std::optional<uint32_t> rawOffset = bytes.Le32(header + 20);
+    const uint64_t header = table + uint64_t{i} * formats::kSectionHeaderSize;
+    if (!bytes.Matches(header + formats::kSectionNameOffset, ".rsrc")) continue;
+    const uint64_t rawOffsetAt = header + formats::kSectionPointerToRawDataOffset;
+    const std::optional<uint32_t> rawSize =
+        bytes.Le32(header + formats::kSectionSizeOfRawDataOffset);
+    const std::optional<uint32_t> rawOffset = bytes.Le32(rawOffsetAt);
     if (!rawSize || !rawOffset || !bytes.Holds(*rawOffset, *rawSize)) return false;
     const auto movedTo = static_cast<uint32_t>((fileSize - *rawSize) & ~uint64_t{0x1FF});
     Bytes headers(module.begin(), module.begin() + *rawOffset);
-    if (!tesvarov::formats::PutLe32(headers, header + 20, movedTo)) return false;
+    if (!formats::PutLe32(headers, rawOffsetAt, movedTo)) return false;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(headers.data()),
               static_cast<std::streamsize>(headers.size()));
@@ -64,16 +97,18 @@ long PeakResidentKiB() {
   return usage.ru_maxrss;
 }
 
-// Opens, counts and reads the first group as an extraction does.
-bool ReadFirstGroup(const std::string& path) {
-  tesvarov::platform::ModuleHandle module =
-      tesvarov::platform::CurrentPlatform().OpenModuleAsData(path.c_str());
+// Opens the module with our own reader, counts its groups and reads the
+// first as an extraction does.
+bool ReadFirstGroup(const std::string& path, uint64_t* bytesRead) {
+  using namespace tesvarov;
+  Result<FileHandle> file = platform::SystemPlatform().OpenForSharedReading(path.c_str());
+  if (!file) return false;
+  Result<platform::ModuleHandle> module = platform::modulefile::OpenModuleFile(
+      std::make_unique<CountingFile>(std::move(*file), bytesRead));
   if (!module) return false;
-  tesvarov::iconengine::ExtractionState state;
-  tesvarov::iconengine::CountIconGroups(*module, 1, &state);
-  if (!state.chosenGroupName) return false;
-  return tesvarov::iconengine::ReadModuleIconGroup(*module, path.c_str(), *state.chosenGroupName) !=
-         nullptr;
+  iconengine::ExtractionState state;
+  if (!iconengine::CountIconGroups(**module, 1, &state) || !state.chosenGroupName) return false;
+  return iconengine::ReadModuleIconGroup(**module, path.c_str(), *state.chosenGroupName).ok();
 }
 
 }  // namespace
@@ -98,22 +133,21 @@ int main(int argc, char** argv) {
       (void)std::fprintf(stderr, "%s has no .rsrc section\n", argv[1]);
       return 1;
     }
-    tesvarov::testing::ForwardingPlatform counting;
+    uint64_t bytesRead = 0;
     const long peakBefore = PeakResidentKiB();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < rounds; ++i) {
-      if (!ReadFirstGroup(path)) {
+      if (!ReadFirstGroup(path, &bytesRead)) {
         (void)std::fprintf(stderr, "reading %s failed\n", path.c_str());
         return 1;
       }
     }
     const std::chrono::duration<double, std::micro> spent =
         std::chrono::steady_clock::now() - start;
-    std::printf(
-        "%-8s module: %7.1f us per read, %6llu bytes read per read, peak memory +%ld KiB\n", m.name,
-        spent.count() / rounds,
-        static_cast<unsigned long long>(counting.bytesRead() / static_cast<uint64_t>(rounds)),
-        PeakResidentKiB() - peakBefore);
+    std::printf("%-8s module: %7.1f us per read, %6llu bytes read per read, peak memory +%ld KiB\n",
+                m.name, spent.count() / rounds,
+                static_cast<unsigned long long>(bytesRead / static_cast<uint64_t>(rounds)),
+                PeakResidentKiB() - peakBefore);
     std::filesystem::remove(path);
   }
   return 0;

@@ -147,10 +147,10 @@ class Batch {
     }
     std::string written;
     if (pngSize_) return WriteGroupAsPng(set, pngSize_, group, target, &written, problem);
-    const platform::Status written =
+    const platform::Status saved =
         iconengine::WriteIcoFile(platform::SystemPlatform(), set, target.c_str());
-    if (written) return true;
-    *problem = "cannot write " + target + BecauseOf(written.failure());
+    if (saved) return true;
+    *problem = "cannot write " + target + BecauseOf(saved.failure());
     return false;
   }
 

@@ -47,10 +47,10 @@ bool WriteGroupAsPng(const iconengine::IconImageSet& set, std::optional<int32_t>
   const uint32_t drawnWidth = drawn.width, drawnHeight = drawn.height;
   const imaging::RgbaImage image =
       size ? imaging::ScaleToFit(drawn, static_cast<uint32_t>(*size)) : std::move(drawn);
-  const platform::Status written =
+  const platform::Status saved =
       imaging::WritePng(platform::SystemPlatform(), target.c_str(), image);
-  if (!written) {
-    *problem = "cannot write " + target + BecauseOf(written.failure());
+  if (!saved) {
+    *problem = "cannot write " + target + BecauseOf(saved.failure());
     return false;
   }
   *written = "its " + std::to_string(chosen->width) + "x" + std::to_string(chosen->height) + " " +
