@@ -8,8 +8,6 @@
 namespace tesvarov::iconengine {
 namespace {
 
-constexpr uint16_t kBitmapSignature = 0x4D42;  // "BM"
-
 // The header's row length as DIBs count it equals the true one: a width
 // that makes biBitCount × biPlanes × biWidth wrap gives a row length that
 // describes a different picture (or none), and such a header is no bitmap.
@@ -51,7 +49,7 @@ platform::Status WriteBmpFile(platform::Platform& system, const char* targetPath
   // copy: the image itself is never changed.
   uint8_t headers[formats::kBitmapFileHeaderSize + formats::kBitmapInfoHeaderSize] = {};
   const std::span<uint8_t> out(headers);
-  formats::PutLe16(out, formats::kBfTypeOffset, kBitmapSignature);
+  formats::PutLe16(out, formats::kBfTypeOffset, formats::kBitmapFileType);
   formats::PutLe32(out, formats::kBfSizeOffset, fileSize);
   formats::PutLe32(out, formats::kBfOffBitsOffset, offBits);
   std::memcpy(headers + formats::kBitmapFileHeaderSize, image.bits.data(),

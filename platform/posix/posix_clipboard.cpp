@@ -108,10 +108,9 @@ Status MakeBitmapFile(std::span<const uint8_t> block, BitmapFile* file) {
   file->size = size;
   const std::span<uint8_t> bytes(file->bytes.get(), size);
   std::memset(bytes.data(), 0, formats::kBitmapFileHeaderSize);
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  formats::PutLe32(bytes, 2, size);
-  formats::PutLe32(bytes, 10, static_cast<uint32_t>(offBits));
+  formats::PutLe16(bytes, formats::kBfTypeOffset, formats::kBitmapFileType);
+  formats::PutLe32(bytes, formats::kBfSizeOffset, size);
+  formats::PutLe32(bytes, formats::kBfOffBitsOffset, static_cast<uint32_t>(offBits));
   std::memcpy(bytes.data() + formats::kBitmapFileHeaderSize, block.data(), block.size());
   return Status::Ok();
 }
