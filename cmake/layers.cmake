@@ -6,8 +6,10 @@
 # header its compiler cannot find and the build stops there. Sources name
 # headers from the root ("platform/source.h"), which every view keeps.
 #
-# A quoted include is also looked for beside the including file, so a view
-# cannot hide a header of the same folder: that stays within the layer.
+# A quoted include is first looked for beside the including file, which no
+# view can hide; as sources name their headers from the root, that finds
+# nothing ("iconengine/platform/source.h"). An include written from its own
+# folder ("posix/unique_fd.h" in platform/) would slip past the views.
 include_guard(GLOBAL)
 
 set(TESVAROV_LAYERS_DIR ${CMAKE_BINARY_DIR}/layers)
@@ -65,6 +67,8 @@ function(_tesvarov_layer view)
   endforeach()
 endfunction()
 
+set(_tesvarov_compiled_types "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+
 # Tests, fuzz targets and benchmarks keep the whole tree: they reach into
 # every layer and into tests/ itself.
 function(_tesvarov_see_whole_tree directory)
@@ -76,14 +80,37 @@ function(_tesvarov_see_whole_tree directory)
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
     get_property(own TARGET ${target} PROPERTY INCLUDE_DIRECTORIES)
-    if(type MATCHES "LIBRARY$|^EXECUTABLE$" AND NOT type STREQUAL "INTERFACE_LIBRARY"
-       AND NOT PROJECT_SOURCE_DIR IN_LIST own)
+    if(type MATCHES "${_tesvarov_compiled_types}" AND NOT PROJECT_SOURCE_DIR IN_LIST own)
       set_property(TARGET ${target} APPEND PROPERTY INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR})
     endif()
   endforeach()
   get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
   foreach(subdirectory ${subdirectories})
     _tesvarov_see_whole_tree(${subdirectory})
+  endforeach()
+endfunction()
+
+# Every compiled target of the program's own folders must have been given a
+# layer: one that still sees the whole tree is named, and configuring stops.
+function(_tesvarov_check_every_target_has_a_layer directory)
+  cmake_path(RELATIVE_PATH directory BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+  if(relative MATCHES "^(tests|fuzz|bench|\\.\\.)(/|$)")
+    return()
+  endif()
+  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_property(own TARGET ${target} PROPERTY INCLUDE_DIRECTORIES)
+    get_property(passed TARGET ${target} PROPERTY INTERFACE_INCLUDE_DIRECTORIES)
+    if(type MATCHES "${_tesvarov_compiled_types}"
+       AND (PROJECT_SOURCE_DIR IN_LIST own OR PROJECT_SOURCE_DIR IN_LIST passed))
+      message(FATAL_ERROR "${target} (${relative}) sees the whole source tree: "
+                          "give it its layer in cmake/layers.cmake")
+    endif()
+  endforeach()
+  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory ${subdirectories})
+    _tesvarov_check_every_target_has_a_layer(${subdirectory})
   endforeach()
 endfunction()
 
@@ -145,6 +172,8 @@ function(tesvarov_enforce_layers)
       _tesvarov_see_whole_tree(${subdirectory})
     endif()
   endforeach()
+
+  _tesvarov_check_every_target_has_a_layer(${PROJECT_SOURCE_DIR})
 
   get_property(standIns GLOBAL PROPERTY TESVAROV_LAYER_STAND_INS)
   foreach(standIn ${standIns})
