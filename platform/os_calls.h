@@ -27,9 +27,11 @@ Result<ModuleHandle> OpenModuleAsData(const char* path);
 
 // The length of an open descriptor's file; kIsFolder for a folder.
 Result<uint64_t> DescriptorSize(NativeDescriptor descriptor);
-// A file that reads the caller's descriptor by position, no further than
-// `size`, and leaves it open when released. Writes fail.
-Result<FileHandle> FileOverDescriptor(NativeDescriptor descriptor, uint64_t size);
+// Up to buffer.size() bytes of the descriptor's file from `offset`, by a
+// positioned read that leaves the descriptor's own position alone: fewer
+// only where the file ends.
+Result<size_t> ReadDescriptorAt(NativeDescriptor descriptor, uint64_t offset,
+                                std::span<uint8_t> buffer);
 
 Clipboard& SystemClipboard();
 

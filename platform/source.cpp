@@ -32,6 +32,28 @@ class BytesFile final : public File {
   std::span<const uint8_t> bytes_;
 };
 
+// A descriptor the caller holds: read by position up to the length it had
+// when the source was made, and left open.
+class DescriptorFile final : public File {
+ public:
+  DescriptorFile(NativeDescriptor descriptor, uint64_t size)
+      : descriptor_(descriptor), size_(size) {}
+
+  Result<size_t> ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
+    if (offset >= size_) return size_t{0};
+    const auto within = static_cast<size_t>(std::min<uint64_t>(buffer.size(), size_ - offset));
+    return os::ReadDescriptorAt(descriptor_, offset, buffer.first(within));
+  }
+  Status Write(std::span<const uint8_t> /*bytes*/) override {
+    return FailureOf(FailureKind::kUnsupported);
+  }
+  Result<uint64_t> Size() override { return size_; }
+
+ private:
+  NativeDescriptor descriptor_;
+  uint64_t size_;
+};
+
 // Our own module reader over the source's file.
 Result<ModuleHandle> ReadAsModule(const Source& source) {
   Result<FileHandle> file = source.OpenFile(Sharing::kShared);
@@ -65,7 +87,9 @@ Result<DescriptorSource> DescriptorSource::Make(NativeDescriptor descriptor, std
 }
 
 Result<FileHandle> DescriptorSource::OpenFile(Sharing /*sharing*/) const {
-  return os::FileOverDescriptor(descriptor_, size_);
+  FileHandle file(new (std::nothrow) DescriptorFile(descriptor_, size_));
+  if (!file) return FailureOf(FailureKind::kOutOfMemory);
+  return file;
 }
 
 Result<ModuleHandle> DescriptorSource::OpenModule() const { return ReadAsModule(*this); }

@@ -66,27 +66,6 @@ class PosixFile final : public File {
   UniqueFd fd_;
 };
 
-// A descriptor the caller holds: read by position up to the length it had
-// when the source was made, and left open.
-class DescriptorFile final : public File {
- public:
-  DescriptorFile(int fd, uint64_t size) : fd_(fd), size_(size) {}
-
-  Result<size_t> ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
-    if (offset >= size_) return size_t{0};
-    const auto within = static_cast<size_t>(std::min<uint64_t>(buffer.size(), size_ - offset));
-    return ReadFullyAt(fd_, offset, buffer.first(within));
-  }
-  Status Write(std::span<const uint8_t> /*bytes*/) override {
-    return FailureOf(FailureKind::kUnsupported);
-  }
-  Result<uint64_t> Size() override { return size_; }
-
- private:
-  int fd_;
-  uint64_t size_;
-};
-
 // Windows refuses a second open of a file held with share mode 0. Here every
 // open of ours takes an advisory lock (exclusive, or shared for shared
 // reading) for as long as the file is open, and fails at once when another
@@ -177,10 +156,9 @@ Result<uint64_t> DescriptorSize(NativeDescriptor descriptor) {
   return static_cast<uint64_t>(status.st_size);
 }
 
-Result<FileHandle> FileOverDescriptor(NativeDescriptor descriptor, uint64_t size) {
-  FileHandle file(new (std::nothrow) posix::DescriptorFile(descriptor, size));
-  if (!file) return FailureOf(FailureKind::kOutOfMemory);
-  return file;
+Result<size_t> ReadDescriptorAt(NativeDescriptor descriptor, uint64_t offset,
+                                std::span<uint8_t> buffer) {
+  return posix::ReadFullyAt(descriptor, offset, buffer);
 }
 
 }  // namespace tesvarov::platform::os

@@ -85,27 +85,6 @@ class Win32File final : public File {
   uint64_t written_ = 0;
 };
 
-// A handle the caller holds: read by position up to the length it had when
-// the source was made, and left open.
-class HandleFile final : public File {
- public:
-  HandleFile(HANDLE handle, uint64_t size) : handle_(handle), size_(size) {}
-
-  Result<size_t> ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
-    if (offset >= size_) return size_t{0};
-    const auto within = static_cast<size_t>(std::min<uint64_t>(buffer.size(), size_ - offset));
-    return ReadFullyAt(handle_, offset, buffer.first(within));
-  }
-  Status Write(std::span<const uint8_t> /*bytes*/) override {
-    return FailureOf(FailureKind::kUnsupported);
-  }
-  Result<uint64_t> Size() override { return size_; }
-
- private:
-  HANDLE handle_;
-  uint64_t size_;
-};
-
 Result<FileHandle> Adopt(HANDLE opened) {
   UniqueFile handle(opened);
   FileHandle file(new (std::nothrow) Win32File(std::move(handle)));
@@ -177,10 +156,9 @@ Result<uint64_t> DescriptorSize(NativeDescriptor descriptor) {
   return (uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
 }
 
-Result<FileHandle> FileOverDescriptor(NativeDescriptor descriptor, uint64_t size) {
-  FileHandle file(new (std::nothrow) win32::HandleFile(descriptor, size));
-  if (!file) return FailureOf(FailureKind::kOutOfMemory);
-  return file;
+Result<size_t> ReadDescriptorAt(NativeDescriptor descriptor, uint64_t offset,
+                                std::span<uint8_t> buffer) {
+  return win32::ReadFullyAt(descriptor, offset, buffer);
 }
 
 }  // namespace tesvarov::platform::os
