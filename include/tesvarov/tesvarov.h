@@ -1,0 +1,200 @@
+/* libtesvarov: the icons of Windows files (.ico files, and the icon groups
+ * of .exe, .dll, .icl and other PE and NE modules), read in-process.
+ *
+ * C99, callable from C++. Every handle is opaque; every buffer the library
+ * hands out is released with tesvarov_free. Functions that can fail return
+ * a tesvarov_status and, when given a tesvarov_failure, fill it with the
+ * status, the system's own code where there is one, and a finer reason.
+ * Nothing is read from files or memory beyond what the source holds, and
+ * no code of a module runs: modules are read as data.
+ *
+ * Threads: different sources can be used from different threads at the
+ * same time. One source can be used from many threads as well; its calls
+ * then take turns.
+ *
+ * Groups are counted from 0 in the order the Windows loader enumerates
+ * them (text names first, then identifiers); an icon file is one group.
+ * Images are counted from 0 in the group's order.
+ */
+#ifndef TESVAROV_TESVAROV_H
+#define TESVAROV_TESVAROV_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(_WIN32) && defined(TESVAROV_SHARED_BUILD)
+#define TESVAROV_API __declspec(dllexport)
+#elif defined(_WIN32) && defined(TESVAROV_SHARED)
+#define TESVAROV_API __declspec(dllimport)
+#elif defined(__GNUC__)
+#define TESVAROV_API __attribute__((visibility("default")))
+#else
+#define TESVAROV_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define TESVAROV_VERSION_MAJOR 1
+#define TESVAROV_VERSION_MINOR 0
+#define TESVAROV_VERSION_PATCH 0
+
+/* Why a call failed. New statuses may be added at the end in later
+ * versions of the same ABI; callers should treat an unknown one as a
+ * failure and may name it with tesvarov_status_text. */
+typedef enum tesvarov_status {
+  TESVAROV_OK = 0,
+  TESVAROV_INVALID_ARGUMENT = 1, /* a null pointer, an index beyond the count, size 0 */
+  /* The file and the system. */
+  TESVAROV_CANNOT_OPEN = 2,  /* the file does not open; the system's code says why */
+  TESVAROV_NOT_FOUND = 3,    /* no file of that name */
+  TESVAROV_ACCESS_DENIED = 4,
+  TESVAROV_IN_USE = 5,       /* another program holds the file */
+  TESVAROV_IS_FOLDER = 6,
+  TESVAROV_READ_FAILED = 7,  /* the system refused a read */
+  TESVAROV_OUT_OF_MEMORY = 8,
+  /* What the bytes say. */
+  TESVAROV_NOT_AN_ICON_SOURCE = 9, /* neither an icon file nor a module */
+  TESVAROV_TRUNCATED = 10,         /* the bytes end before their layout does */
+  TESVAROV_BAD_SIGNATURE = 11,     /* a magic number or signature is wrong */
+  TESVAROV_BAD_HEADER = 12,        /* a header field out of its range */
+  TESVAROV_DIRECTORY_LOOP = 13,    /* a resource directory overlaps or loops */
+  TESVAROV_TOO_LARGE = 14,         /* beyond what one file, group or image may hold */
+  TESVAROV_NO_ICON = 15,           /* a module without icon groups */
+  TESVAROV_NO_SUCH_RESOURCE = 16,  /* an icon group names an image the module lacks */
+  TESVAROV_NO_IMAGE = 17,          /* a group without images, or none fit for what was asked */
+  /* Images. */
+  TESVAROV_CANNOT_DRAW = 18,    /* an image that cannot be turned into pixels */
+  TESVAROV_NO_PNG_LIBRARY = 19, /* the PNG library cannot be loaded */
+  TESVAROV_CANNOT_ENCODE = 20,  /* the PNG encoder refused the pixels */
+  TESVAROV_UNSUPPORTED = 21     /* not offered by this build */
+} tesvarov_status;
+
+typedef struct tesvarov_failure {
+  tesvarov_status status;
+  uint32_t system_code; /* errno, or GetLastError() on Windows; 0 when the system gave none */
+  uint32_t detail;      /* for TESVAROV_CANNOT_DRAW, why (see tesvarov_failure_text); else 0 */
+} tesvarov_failure;
+
+typedef enum tesvarov_kind {
+  TESVAROV_KIND_MODULE = 1,   /* a PE or NE module: its icon groups */
+  TESVAROV_KIND_ICON_FILE = 2 /* an .ico file: one group */
+} tesvarov_kind;
+
+typedef struct tesvarov_image_info {
+  int32_t width;           /* pixels: biWidth, or the PNG's width */
+  int32_t height;          /* pixels: biHeight / 2, or the PNG's height */
+  uint32_t bits_per_pixel; /* biPlanes x biBitCount, or the PNG's depth x channels */
+  int32_t is_png;          /* 1 for a PNG-compressed image, 0 for a DIB */
+  uint32_t size;           /* the image's bytes as the source stores them */
+} tesvarov_image_info;
+
+typedef struct tesvarov_source tesvarov_source;
+
+/* "1.0.0": the library's own version, which may be newer than the header's. */
+TESVAROV_API const char* tesvarov_version(void);
+
+/* A short English name of the status ("the file is in use by another
+ * program"); never null, also for statuses this version does not know. */
+TESVAROV_API const char* tesvarov_status_text(tesvarov_status status);
+
+/* What to tell a user about a failure: the status's words, the finer reason,
+ * and the system's own words for its code. Release with tesvarov_free;
+ * null only when there is no memory. */
+TESVAROV_API char* tesvarov_failure_text(const tesvarov_failure* failure);
+
+/* Opening a source tells its kind by its first bytes, whatever its name,
+ * reads an icon file whole or opens a module as data, and lists its
+ * groups. On success *source is a new source, released with tesvarov_close;
+ * on failure it is null. */
+
+/* A file by its path: UTF-8 on Linux, the ANSI code page on Windows. */
+TESVAROV_API tesvarov_status tesvarov_open_path(const char* path, tesvarov_source** source,
+                                                tesvarov_failure* failure);
+
+/* Bytes in memory. They are not copied: they must stay as they are until
+ * the source is closed. `name` (may be null) names the source. */
+TESVAROV_API tesvarov_status tesvarov_open_memory(const void* bytes, size_t size,
+                                                  const char* name, tesvarov_source** source,
+                                                  tesvarov_failure* failure);
+
+/* A file the caller opened for reading and keeps open until the source is
+ * closed; it is read with positioned reads alone, up to its length at this
+ * call, and never closed by the library. A C runtime descriptor on Windows
+ * too. `name` (may be null) names the source. */
+TESVAROV_API tesvarov_status tesvarov_open_fd(int fd, const char* name, tesvarov_source** source,
+                                              tesvarov_failure* failure);
+
+/* Releases the source and everything it holds; a null source is ignored.
+ * Buffers handed out from it stay the caller's. */
+TESVAROV_API void tesvarov_close(tesvarov_source* source);
+
+/* Releases a buffer handed out by the library; null is ignored. */
+TESVAROV_API void tesvarov_free(void* buffer);
+
+TESVAROV_API tesvarov_kind tesvarov_source_kind(const tesvarov_source* source);
+
+/* The number of icon groups: 1 for an icon file, at least 1 for a module
+ * (a module without icon groups does not open: TESVAROV_NO_ICON). */
+TESVAROV_API size_t tesvarov_group_count(const tesvarov_source* source);
+
+/* A group's name: an integer identifier (*id set, *text null), or a text
+ * (*text set, UTF-8 on Linux, the ANSI code page on Windows, valid until
+ * the source is closed; *id 0). An icon file's one group has neither: *id
+ * 0 and *text null. Either pointer may be null. */
+TESVAROV_API tesvarov_status tesvarov_group_name(const tesvarov_source* source, size_t group,
+                                                 uint16_t* id, const char** text);
+
+/* The number of images of a group. A group is read at the first call that
+ * needs its images; one that cannot be read fails every such call alike. */
+TESVAROV_API tesvarov_status tesvarov_image_count(tesvarov_source* source, size_t group,
+                                                  size_t* count, tesvarov_failure* failure);
+
+TESVAROV_API tesvarov_status tesvarov_image_info_of(tesvarov_source* source, size_t group,
+                                                    size_t image, tesvarov_image_info* info,
+                                                    tesvarov_failure* failure);
+
+/* An image's own bytes, as the source stores them (a DIB with its mask, or
+ * a PNG file). */
+TESVAROV_API tesvarov_status tesvarov_image_bytes(tesvarov_source* source, size_t group,
+                                                  size_t image, uint8_t** bytes, size_t* size,
+                                                  tesvarov_failure* failure);
+
+/* An image drawn: width x height pixels of 4 bytes (red, green, blue,
+ * alpha, not premultiplied), rows from the top, none padded. */
+TESVAROV_API tesvarov_status tesvarov_image_rgba(tesvarov_source* source, size_t group,
+                                                 size_t image, uint8_t** pixels, uint32_t* width,
+                                                 uint32_t* height, tesvarov_failure* failure);
+
+/* A group as the bytes of an .ico file: every image, as the engine writes
+ * .ico files. */
+TESVAROV_API tesvarov_status tesvarov_group_ico(tesvarov_source* source, size_t group,
+                                                uint8_t** bytes, size_t* size,
+                                                tesvarov_failure* failure);
+
+/* The group's first image as the bytes of a .bmp file (its header, colour
+ * table and colour rows; no mask). TESVAROV_CANNOT_DRAW for a PNG image
+ * or one that holds fewer bytes than its header describes. */
+TESVAROV_API tesvarov_status tesvarov_group_bmp(tesvarov_source* source, size_t group,
+                                                uint8_t** bytes, size_t* size,
+                                                tesvarov_failure* failure);
+
+/* The group's best image for `size` pixels, as the thumbnailer chooses it:
+ * the smallest at least that wide, the deepest colour among equals (the
+ * widest when none is that wide), the next best when it cannot be drawn;
+ * drawn and scaled down to fit size x size, keeping its proportions. */
+TESVAROV_API tesvarov_status tesvarov_best_rgba(tesvarov_source* source, size_t group,
+                                                uint32_t size, uint8_t** pixels, uint32_t* width,
+                                                uint32_t* height, tesvarov_failure* failure);
+
+/* The same as the bytes of a PNG file (8-bit RGBA). */
+TESVAROV_API tesvarov_status tesvarov_best_png(tesvarov_source* source, size_t group,
+                                               uint32_t size, uint8_t** bytes,
+                                               size_t* byte_count, tesvarov_failure* failure);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TESVAROV_TESVAROV_H */
