@@ -88,7 +88,8 @@ class TestFile final : public File {
     const uint64_t from = std::max(offset, pieceAt);
     const uint64_t to = std::min(offset + out.size(), pieceAt + piece.size());
     if (from >= to) return;
-    std::memcpy(&out[from - offset], &piece[from - pieceAt], static_cast<size_t>(to - from));
+    std::memcpy(&out[static_cast<size_t>(from - offset)],
+                &piece[static_cast<size_t>(from - pieceAt)], static_cast<size_t>(to - from));
   }
 
   ModuleBytes bytes_;
