@@ -36,6 +36,12 @@ LPCSTR AsResourceName(const ResourceName& name) {
 
 LPCSTR AsResourceType(ResourceType type) { return MAKEINTRESOURCEA(static_cast<WORD>(type)); }
 
+// The loader's codes for a module without a resource section, or without
+// the type in it.
+bool LacksTheType(DWORD code) {
+  return code == ERROR_RESOURCE_TYPE_NOT_FOUND || code == ERROR_RESOURCE_DATA_NOT_FOUND;
+}
+
 class LoaderModule final : public Module {
  public:
   explicit LoaderModule(UniqueModule module) : module_(std::move(module)) {}
@@ -48,17 +54,18 @@ class LoaderModule final : public Module {
       return Status::Ok();
     }
     const DWORD code = GetLastError();
-    // A module without a resource section, or without the type in it.
-    if (code == ERROR_RESOURCE_TYPE_NOT_FOUND || code == ERROR_RESOURCE_DATA_NOT_FOUND) {
-      return FailureOf(FailureKind::kNoResources, code);
-    }
+    if (LacksTheType(code)) return FailureOf(FailureKind::kNoResources, code);
     return SystemFailure(code, FailureKind::kReadFailed);
   }
 
   Result<std::span<const uint8_t>> LoadResourceBytes(ResourceType type,
                                                      const ResourceName& name) override {
     HRSRC found = FindResourceA(module_.Get(), AsResourceName(name), AsResourceType(type));
-    if (found == nullptr) return FailureOf(FailureKind::kNoSuchResource, GetLastError());
+    if (found == nullptr) {
+      const DWORD code = GetLastError();
+      return FailureOf(
+          LacksTheType(code) ? FailureKind::kNoResources : FailureKind::kNoSuchResource, code);
+    }
     HGLOBAL loaded = LoadResource(module_.Get(), found);
     if (loaded == nullptr) return SystemFailure(GetLastError(), FailureKind::kReadFailed);
     // LockResource sets no error of its own.

@@ -277,7 +277,7 @@ TEST(WriteIcoFile, MissingFolderCannotBeCreatedIn) {
   EXPECT_TRUE(testing::FolderEntries(folder).empty());
 }
 
-TEST(WriteIcoFile, TargetHeldOpenIsInUseAndLeftAlone) {
+TEST(WriteIcoFile, TargetHeldOpenIsRefusedAndLeftAlone) {
   std::string folder = testing::ScratchDir();
   std::string path = JoinPath(folder, "held.ico");
   const Bytes previous = {0, 0, 1, 0, 0, 0};
@@ -288,7 +288,13 @@ TEST(WriteIcoFile, TargetHeldOpenIsInUseAndLeftAlone) {
   IconImageSetPtr set = testing::IconImageSetOf({testing::MakeDibImage({16, 16, 4})});
   const platform::Status written = WriteSystemFile(*set, path);
   ASSERT_FALSE(written.ok());
+#ifdef _WIN32
+  // MoveFileExA refuses to replace a file that is open with
+  // ERROR_ACCESS_DENIED, the code of a true refusal too; it is passed on.
+  EXPECT_EQ(written.failure().kind, FailureKind::kAccessDenied);
+#else
   EXPECT_EQ(written.failure().kind, FailureKind::kInUse);
+#endif
   held->reset();
   EXPECT_EQ(testing::ReadFileBytes(path), previous);
   EXPECT_EQ(testing::FolderEntries(folder), std::vector<std::string>{"held.ico"});
