@@ -1,13 +1,9 @@
 #include <windows.h>
 
 #include <cstring>
-#include <optional>
 #include <string>
 #include <utility>
 
-#include "formats/byte_view.h"
-#include "formats/dos_header.h"
-#include "formats/ne_layout.h"
 #include "platform/modulefile/module_file.h"
 #include "platform/os_calls.h"
 #include "platform/win32/owned_handles.h"
@@ -15,22 +11,6 @@
 #include "platform/win32/win32_module.h"
 
 namespace tesvarov::platform::os {
-namespace {
-
-// True when the file begins as a 16-bit NE module: "MZ", and "NE" where
-// the DOS header says the newer header is.
-bool BeginsAsNeModule(File& file) {
-  uint8_t dos[formats::kDosHeaderSize];
-  if (!ReadExactlyAt(file, 0, dos)) return false;
-  const formats::ByteView header(dos);
-  if (!header.Matches(formats::kDosMagicOffset, formats::kDosMagic)) return false;
-  const std::optional<uint32_t> newHeader = header.Le32(formats::kNewHeaderOffsetAt);
-  uint8_t signature[formats::kNeSignature.size()];
-  return newHeader && ReadExactlyAt(file, *newHeader, signature) &&
-         formats::ByteView(signature).Matches(0, formats::kNeSignature);
-}
-
-}  // namespace
 
 Result<ModuleHandle> OpenModuleAsData(const char* path) {
   Result<ModuleHandle> loaded = win32::OpenLoaderModule(path);
@@ -46,8 +26,11 @@ Result<ModuleHandle> OpenModuleAsData(const char* path) {
     // failure.
     return loaded.failure().kind == FailureKind::kNotFound ? file.failure() : loaded.failure();
   }
-  if (!BeginsAsNeModule(**file)) return loaded.failure();
-  return modulefile::OpenNeModuleFile(std::move(*file));
+  // Only a file that is an NE module has the reader's failure to tell;
+  // anything else has the loader's.
+  Result<ModuleHandle> read = modulefile::OpenNeModuleFile(std::move(*file));
+  if (!read && read.failure().kind == FailureKind::kBadSignature) return loaded.failure();
+  return read;
 }
 
 Clipboard& SystemClipboard() {

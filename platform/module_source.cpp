@@ -1,0 +1,15 @@
+#include "platform/module_source.h"
+
+#include <utility>
+
+#include "platform/modulefile/module_file.h"
+
+namespace tesvarov::platform {
+
+Result<ModuleHandle> ReadAsModule(const Source& source) {
+  Result<FileHandle> file = source.OpenFile(Sharing::kShared);
+  if (!file) return file.failure();
+  return modulefile::OpenModuleFile(std::move(*file));
+}
+
+}  // namespace tesvarov::platform
