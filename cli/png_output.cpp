@@ -16,6 +16,7 @@ constexpr uint32_t kLargest = imaging::kMaxImageSide + 1;
 }  // namespace
 
 std::string PngOutputProblem() {
+  if (!imaging::PngLibraryInThisBuild()) return "PNG output is not available in this build";
   std::string why;
   if (imaging::Png(&why) != nullptr) return "";
   return "PNG output needs libspng (package libspng0), which cannot be loaded: " + why;
@@ -25,38 +26,28 @@ bool WriteGroupAsPng(const iconengine::IconImageSet& set, std::optional<int32_t>
                      const std::string& group, const std::string& target, std::string* written,
                      std::string* problem) {
   const uint32_t wanted = size ? static_cast<uint32_t>(*size) : kLargest;
-  const std::vector<uint32_t> order = imaging::ImagesInPreferenceOrder(set, wanted);
-  if (order.empty()) {
-    *problem = group + " has no image to write as PNG";
+  const platform::Result<imaging::BestImage> best = imaging::DrawBestImage(set, wanted);
+  if (!best) {
+    if (imaging::RenderFailureOf(best.failure()) == imaging::RenderFailure::kNoImage) {
+      *problem = group + " has no image to write as PNG";
+    } else {
+      *problem =
+          "no image of " + group + " can be drawn: " + imaging::DrawingFailureText(best.failure());
+    }
     return false;
   }
-  // The best image that can be drawn; the next best when it cannot.
-  std::optional<platform::Result<imaging::RgbaImage>> rendered;
-  const iconengine::IconImage* chosen = nullptr;
-  for (const uint32_t index : order) {
-    chosen = &set.images[index];
-    rendered = imaging::RenderImage(*chosen);
-    if (*rendered) break;
-  }
-  if (!*rendered) {
-    *problem = "no image of " + group +
-               " can be drawn: " + imaging::DrawingFailureText(rendered->failure());
-    return false;
-  }
-  imaging::RgbaImage& drawn = **rendered;
-  const uint32_t drawnWidth = drawn.width, drawnHeight = drawn.height;
-  const imaging::RgbaImage image =
-      size ? imaging::ScaleToFit(drawn, static_cast<uint32_t>(*size)) : std::move(drawn);
   const platform::Status saved =
-      imaging::WritePng(platform::SystemPlatform(), target.c_str(), image);
+      imaging::WritePng(platform::SystemPlatform(), target.c_str(), best->image);
   if (!saved) {
     *problem = "cannot write " + target + BecauseOf(saved.failure());
     return false;
   }
-  *written = "its " + std::to_string(chosen->width) + "x" + std::to_string(chosen->height) + " " +
-             std::to_string(chosen->bitsPerPixel) + "bpp image";
-  if (image.width != drawnWidth || image.height != drawnHeight) {
-    *written += " scaled to " + std::to_string(image.width) + "x" + std::to_string(image.height);
+  const iconengine::IconImage& chosen = set.images[best->index];
+  *written = "its " + std::to_string(chosen.width) + "x" + std::to_string(chosen.height) + " " +
+             std::to_string(chosen.bitsPerPixel) + "bpp image";
+  if (best->scaled) {
+    *written += " scaled to " + std::to_string(best->image.width) + "x" +
+                std::to_string(best->image.height);
   }
   return true;
 }

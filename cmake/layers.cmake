@@ -148,7 +148,9 @@ function(tesvarov_enforce_layers)
   _tesvarov_layer(tesvarov_platform PATHS ${platformHeaders} TARGETS tesvarov_platform)
   _tesvarov_layer(tesvarov_iconengine PATHS iconengine TARGETS tesvarov_iconengine)
 
-  if(NOT WIN32)
+  if(WIN32)
+    _tesvarov_layer(tesvarov_imaging PATHS imaging TARGETS tesvarov_imaging)
+  else()
     # libspng loaded at its first use, and the thumbnailer's descriptors,
     # take the POSIX layer's owners of libraries and descriptors.
     _tesvarov_layer(tesvarov_imaging PATHS imaging
@@ -157,6 +159,14 @@ function(tesvarov_enforce_layers)
     _tesvarov_layer(tesvarov_thumbnail PATHS thumbnailer
       TARGETS tesvarov_thumbnail tesvarov-thumbnailer
       SEES tesvarov_platform_posix)
+  endif()
+  # The C API over the engine and imaging; its header lives in include/. The
+  # shared library passes on that header alone, not the API's own folder.
+  _tesvarov_layer(tesvarov_capi PATHS capi include TARGETS tesvarov_capi)
+  _tesvarov_see(tesvarov_shared PRIVATE tesvarov_capi)
+  if(TARGET tesvarov_python)
+    # The Python module: its own folder, and the C API's header through the library.
+    _tesvarov_layer(tesvarov_python PATHS python TARGETS tesvarov_python)
   endif()
   _tesvarov_layer(tesvarov_cli PATHS cli TARGETS tesvarov_cli tesvarov-extract)
 

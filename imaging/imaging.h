@@ -1,12 +1,12 @@
 // The imaging library in one include: icon images to pixels, the image to
 // show at a size, scaling, and PNG files.
 //
-//   std::optional<uint32_t> index = ChooseImage(set, 256);
-//   platform::Result<RgbaImage> drawn = RenderImage(set.images[*index]);
-//   if (!drawn) return drawn.failure();  // DrawingFailureText tells why
-//   return WritePng(platform::SystemPlatform(), path, ScaleToFit(*drawn, 256));
+//   platform::Result<BestImage> best = DrawBestImage(set, 256);
+//   if (!best) return best.failure();  // DrawingFailureText tells why
+//   return WritePng(platform::SystemPlatform(), path, best->image);
 #pragma once
 
+#include "imaging/best_image.h"
 #include "imaging/icon_image_rendering.h"
 #include "imaging/image_choice.h"
 #include "imaging/png_writing.h"

@@ -1,8 +1,9 @@
 // The libspng functions that decoding and writing PNG call, by address.
-// Each program chooses how it has libspng: the thumbnailer and the tests
-// link it (png_library_linked.cpp); the command line loads it at the first
-// PNG it draws (png_library_loaded.cpp), so that an extraction that writes
-// no PNG never loads libspng and zlib behind it.
+// Each program chooses how it has libspng: the thumbnailer, the C API's
+// shared library and the tests link it (png_library_linked.cpp); the
+// command line loads it at the first PNG it draws (png_library_loaded.cpp),
+// so that an extraction that writes no PNG never loads libspng and zlib
+// behind it. The Windows builds have none (png_library_absent.cpp).
 #pragma once
 
 #include <spng.h>
@@ -36,5 +37,10 @@ struct PngLibrary {
 
 // libspng, or null when it cannot be loaded; `problem` then says why.
 const PngLibrary* Png(std::string* problem = nullptr);
+
+// False in builds that have no way to reach libspng at all (the Windows
+// builds: png_library_absent.cpp), where PNG images are not drawn and
+// nothing is encoded.
+bool PngLibraryInThisBuild();
 
 }  // namespace tesvarov::imaging

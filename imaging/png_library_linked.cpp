@@ -10,4 +10,6 @@ const PngLibrary* Png(std::string* /*problem*/) {
   return &kLinked;
 }
 
+bool PngLibraryInThisBuild() { return true; }
+
 }  // namespace tesvarov::imaging

@@ -37,4 +37,6 @@ const PngLibrary* Png(std::string* problem) {
   return &loaded->functions;
 }
 
+bool PngLibraryInThisBuild() { return true; }
+
 }  // namespace tesvarov::imaging

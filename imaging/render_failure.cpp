@@ -22,6 +22,8 @@ const char* RenderFailureText(RenderFailure failure) {
       return "the image's colour table is too large";
     case RenderFailure::kBadPng:
       return "the image's PNG data does not decode";
+    case RenderFailure::kNoImage:
+      return "the icon has no image";
   }
   return "unknown failure";
 }

@@ -18,6 +18,7 @@ enum class RenderFailure : uint16_t {
   kBadSize,                 // no pixels, or a side beyond kMaxImageSide
   kBadColorTable,           // a colour table of more than 256 entries
   kBadPng,                  // a PNG image that does not decode
+  kNoImage,                 // the icon has no image with a width to draw
 };
 
 // A short English description, for messages.

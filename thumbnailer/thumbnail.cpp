@@ -58,25 +58,20 @@ Thumbnail MakeThumbnail(const platform::Source& source, uint32_t size) {
     return thumbnail;
   }
   // The chosen image first; when it cannot be drawn, the next best.
-  std::optional<platform::Failure> firstFailure;
-  for (const uint32_t index : imaging::ImagesInPreferenceOrder(*group.set, size)) {
-    const platform::Result<imaging::RgbaImage> drawn =
-        imaging::RenderImage(group.set->images[index]);
-    if (!drawn) {
-      if (!firstFailure) firstFailure = drawn.failure();
-      continue;
+  const platform::Result<imaging::BestImage> best = imaging::DrawBestImage(*group.set, size);
+  if (!best) {
+    thumbnail.problem = "has an icon with no image that can be drawn";
+    if (imaging::RenderFailureOf(best.failure()) != imaging::RenderFailure::kNoImage) {
+      thumbnail.problem += ": " + imaging::DrawingFailureText(best.failure());
     }
-    platform::Result<std::vector<uint8_t>> png =
-        imaging::EncodePng(imaging::ScaleToFit(*drawn, size));
-    if (!png) {
-      thumbnail.problem = "could not be encoded as PNG: " + platform::FailureText(png.failure());
-      return thumbnail;
-    }
-    thumbnail.png = std::move(*png);
     return thumbnail;
   }
-  thumbnail.problem = "has an icon with no image that can be drawn";
-  if (firstFailure) thumbnail.problem += ": " + imaging::DrawingFailureText(*firstFailure);
+  platform::Result<std::vector<uint8_t>> png = imaging::EncodePng(best->image);
+  if (!png) {
+    thumbnail.problem = "could not be encoded as PNG: " + platform::FailureText(png.failure());
+    return thumbnail;
+  }
+  thumbnail.png = std::move(*png);
   return thumbnail;
 }
 

@@ -1,0 +1,142 @@
+#include "python/failures.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "python/library_buffer.h"
+#include "python/library_text.h"
+
+namespace py = pybind11;
+
+namespace tesvarov::python {
+namespace {
+
+enum class Kind : std::size_t {
+  kInvalidArgument,
+  kUnreadable,
+  kOutOfMemory,
+  kNotAnIconSource,
+  kMalformed,
+  kNoIcon,
+  kNoImage,
+  kCannotDraw,
+  kUnsupported,
+  kCount
+};
+
+struct KindClass {
+  const char* name;
+  const char* doc;
+  PyObject* pythonBase;  // a built-in exception it also is, or null
+};
+
+const std::array<KindClass, static_cast<std::size_t>(Kind::kCount)> kKindClasses = {{
+    {"InvalidArgument", "An argument the library refuses: a size of 0, a group beyond the count.",
+     PyExc_ValueError},
+    {"Unreadable",
+     "The file cannot be read: not found, access denied, in use, a folder, a refused read.",
+     nullptr},
+    {"OutOfMemory", "The library ran out of memory.", PyExc_MemoryError},
+    {"NotAnIconSource", "Neither an icon file nor a module.", nullptr},
+    {"Malformed",
+     "Bytes that break their own layout: truncated, a bad signature or header, a looping "
+     "resource directory, too large, an image the group names but the module lacks.",
+     nullptr},
+    {"NoIcon", "A module without icon groups.", nullptr},
+    {"NoImage", "A group without images, or none fit for what was asked.", nullptr},
+    {"CannotDraw", "An image that cannot be drawn or encoded as PNG.", nullptr},
+    {"Unsupported", "Not offered by this build of the library.", nullptr},
+}};
+
+struct StatusName {
+  tesvarov_status status;
+  const char* name;
+  Kind kind;
+};
+
+const StatusName kStatusNames[] = {
+    {TESVAROV_INVALID_ARGUMENT, "invalid_argument", Kind::kInvalidArgument},
+    {TESVAROV_CANNOT_OPEN, "cannot_open", Kind::kUnreadable},
+    {TESVAROV_NOT_FOUND, "not_found", Kind::kUnreadable},
+    {TESVAROV_ACCESS_DENIED, "access_denied", Kind::kUnreadable},
+    {TESVAROV_IN_USE, "in_use", Kind::kUnreadable},
+    {TESVAROV_IS_FOLDER, "is_folder", Kind::kUnreadable},
+    {TESVAROV_READ_FAILED, "read_failed", Kind::kUnreadable},
+    {TESVAROV_OUT_OF_MEMORY, "out_of_memory", Kind::kOutOfMemory},
+    {TESVAROV_NOT_AN_ICON_SOURCE, "not_an_icon_source", Kind::kNotAnIconSource},
+    {TESVAROV_TRUNCATED, "truncated", Kind::kMalformed},
+    {TESVAROV_BAD_SIGNATURE, "bad_signature", Kind::kMalformed},
+    {TESVAROV_BAD_HEADER, "bad_header", Kind::kMalformed},
+    {TESVAROV_DIRECTORY_LOOP, "directory_loop", Kind::kMalformed},
+    {TESVAROV_TOO_LARGE, "too_large", Kind::kMalformed},
+    {TESVAROV_NO_ICON, "no_icon", Kind::kNoIcon},
+    {TESVAROV_NO_SUCH_RESOURCE, "no_such_resource", Kind::kMalformed},
+    {TESVAROV_NO_IMAGE, "no_image", Kind::kNoImage},
+    {TESVAROV_CANNOT_DRAW, "cannot_draw", Kind::kCannotDraw},
+    {TESVAROV_NO_PNG_LIBRARY, "no_png_library", Kind::kCannotDraw},
+    {TESVAROV_CANNOT_ENCODE, "cannot_encode", Kind::kCannotDraw},
+    {TESVAROV_UNSUPPORTED, "unsupported", Kind::kUnsupported},
+};
+
+// The classes live as long as the module, which an interpreter never
+// unloads; the module's attributes hold the references.
+PyObject* errorClass = nullptr;
+std::array<PyObject*, static_cast<std::size_t>(Kind::kCount)> kindClasses{};
+
+PyObject* NewClass(py::module_& module, const char* name, const char* doc, PyObject* bases) {
+  const std::string qualified = std::string("tesvarov.") + name;
+  PyObject* created = PyErr_NewExceptionWithDoc(qualified.c_str(), doc, bases, nullptr);
+  if (created == nullptr) throw py::error_already_set();
+  module.add_object(name, py::handle(created));  // the module takes the new reference
+  return created;
+}
+
+}  // namespace
+
+void DefineFailureClasses(py::module_& module) {
+  errorClass = NewClass(module, "Error",
+                        "Every failure of tesvarov. `status` names it (\"not_found\"), "
+                        "`system_code` is the system's errno or 0, `detail` a finer reason "
+                        "for images that cannot be drawn.",
+                        PyExc_Exception);
+  py::handle error(errorClass);
+  error.attr("status") = py::none();
+  error.attr("system_code") = 0;
+  error.attr("detail") = 0;
+  for (std::size_t kind = 0; kind < kKindClasses.size(); ++kind) {
+    const KindClass& entry = kKindClasses[kind];
+    py::tuple bases = entry.pythonBase == nullptr
+                          ? py::make_tuple(error)
+                          : py::make_tuple(error, py::handle(entry.pythonBase));
+    kindClasses[kind] = NewClass(module, entry.name, entry.doc, bases.ptr());
+  }
+}
+
+void RaiseFailure(tesvarov_status status, const tesvarov_failure& given) {
+  tesvarov_failure failure = given;
+  if (failure.status == TESVAROV_OK) failure.status = status;
+
+  PyObject* type = errorClass;
+  std::string name = "status_" + std::to_string(static_cast<int>(failure.status));
+  for (const StatusName& known : kStatusNames) {
+    if (known.status == failure.status) {
+      type = kindClasses[static_cast<std::size_t>(known.kind)];
+      name = known.name;
+      break;
+    }
+  }
+
+  const LibraryBuffer<char> text(tesvarov_failure_text(&failure));
+  const char* message = text ? text.get() : tesvarov_status_text(failure.status);
+  py::object exception = py::reinterpret_steal<py::object>(
+      PyObject_CallFunctionObjArgs(type, TextOf(message).ptr(), nullptr));
+  if (!exception) throw py::error_already_set();
+  exception.attr("status") = name;
+  exception.attr("system_code") = failure.system_code;
+  exception.attr("detail") = failure.detail;
+  PyErr_SetObject(type, exception.ptr());
+  throw py::error_already_set();
+}
+
+}  // namespace tesvarov::python

@@ -1,0 +1,184 @@
+#include "python/source_objects.h"
+
+#include <utility>
+
+#include "python/library_buffer.h"
+#include "python/library_text.h"
+
+namespace py = pybind11;
+
+namespace tesvarov::python {
+namespace {
+
+py::tuple RgbaTuple(const LibraryBuffer<uint8_t>& pixels, uint32_t width, uint32_t height) {
+  const std::size_t size = std::size_t{width} * height * 4;
+  return py::make_tuple(width, height, BytesOf(pixels, size));
+}
+
+py::object GroupName(OpenSource& source, tesvarov_kind kind, std::size_t group) {
+  uint16_t id = 0;
+  const char* text = nullptr;
+  const tesvarov_status status = source.Run(
+      [&](tesvarov_source* handle) { return tesvarov_group_name(handle, group, &id, &text); });
+  Check(status, tesvarov_failure{status, 0, 0});
+  if (text != nullptr) return TextOf(text);
+  if (kind == TESVAROV_KIND_ICON_FILE) return py::none();
+  return py::int_(id);
+}
+
+}  // namespace
+
+Image::Image(std::shared_ptr<OpenSource> source, std::size_t group, std::size_t index,
+             const tesvarov_image_info& info)
+    : source_(std::move(source)), group_(group), index_(index), info_(info) {}
+
+py::bytes Image::Bytes() {
+  uint8_t* bytes = nullptr;
+  std::size_t size = 0;
+  source_->RunChecked([&](tesvarov_source* handle, tesvarov_failure* failure) {
+    return tesvarov_image_bytes(handle, group_, index_, &bytes, &size, failure);
+  });
+  return BytesOf(LibraryBuffer<uint8_t>(bytes), size);
+}
+
+py::tuple Image::Rgba() {
+  uint8_t* pixels = nullptr;
+  uint32_t width = 0, height = 0;
+  source_->RunChecked([&](tesvarov_source* handle, tesvarov_failure* failure) {
+    return tesvarov_image_rgba(handle, group_, index_, &pixels, &width, &height, failure);
+  });
+  return RgbaTuple(LibraryBuffer<uint8_t>(pixels), width, height);
+}
+
+std::string Image::Describe() const {
+  return "<tesvarov.Image " + std::to_string(info_.width) + "x" + std::to_string(info_.height) +
+         " " + std::to_string(info_.bits_per_pixel) + " bpp " + (info_.is_png ? "PNG" : "DIB") +
+         ", " + std::to_string(info_.size) + " bytes>";
+}
+
+Group::Group(std::shared_ptr<OpenSource> source, std::size_t index, py::object name)
+    : source_(std::move(source)), index_(index), name_(std::move(name)) {}
+
+py::list Group::Images() {
+  if (images_) return *images_;
+  std::size_t count = 0;
+  source_->RunChecked([&](tesvarov_source* handle, tesvarov_failure* failure) {
+    return tesvarov_image_count(handle, index_, &count, failure);
+  });
+  py::list images;
+  for (std::size_t image = 0; image < count; ++image) {
+    tesvarov_image_info info{};
+    source_->RunChecked([&](tesvarov_source* handle, tesvarov_failure* failure) {
+      return tesvarov_image_info_of(handle, index_, image, &info, failure);
+    });
+    images.append(Image(source_, index_, image, info));
+  }
+  images_ = images;
+  return images;
+}
+
+py::bytes Group::Ico() {
+  uint8_t* bytes = nullptr;
+  std::size_t size = 0;
+  source_->RunChecked([&](tesvarov_source* handle, tesvarov_failure* failure) {
+    return tesvarov_group_ico(handle, index_, &bytes, &size, failure);
+  });
+  return BytesOf(LibraryBuffer<uint8_t>(bytes), size);
+}
+
+py::bytes Group::Bmp() {
+  uint8_t* bytes = nullptr;
+  std::size_t size = 0;
+  source_->RunChecked([&](tesvarov_source* handle, tesvarov_failure* failure) {
+    return tesvarov_group_bmp(handle, index_, &bytes, &size, failure);
+  });
+  return BytesOf(LibraryBuffer<uint8_t>(bytes), size);
+}
+
+std::string Group::Describe() const {
+  return "<tesvarov.Group " + py::repr(name_).cast<std::string>() + ">";
+}
+
+Source::Source(std::shared_ptr<OpenSource> source) : source_(std::move(source)) {
+  kind_ = source_->Run([](tesvarov_source* handle) { return tesvarov_source_kind(handle); });
+  const std::size_t count =
+      source_->Run([](tesvarov_source* handle) { return tesvarov_group_count(handle); });
+  for (std::size_t group = 0; group < count; ++group) {
+    groups_.append(Group(source_, group, GroupName(*source_, kind_, group)));
+  }
+}
+
+const char* Source::kind() const {
+  return kind_ == TESVAROV_KIND_ICON_FILE ? "icon file" : "module";
+}
+
+py::bytes Source::BestPng(uint32_t size, std::size_t group) {
+  uint8_t* bytes = nullptr;
+  std::size_t byteCount = 0;
+  source_->RunChecked([&](tesvarov_source* handle, tesvarov_failure* failure) {
+    return tesvarov_best_png(handle, group, size, &bytes, &byteCount, failure);
+  });
+  return BytesOf(LibraryBuffer<uint8_t>(bytes), byteCount);
+}
+
+py::tuple Source::BestRgba(uint32_t size, std::size_t group) {
+  uint8_t* pixels = nullptr;
+  uint32_t width = 0, height = 0;
+  source_->RunChecked([&](tesvarov_source* handle, tesvarov_failure* failure) {
+    return tesvarov_best_rgba(handle, group, size, &pixels, &width, &height, failure);
+  });
+  return RgbaTuple(LibraryBuffer<uint8_t>(pixels), width, height);
+}
+
+std::string Source::Describe() const {
+  const std::size_t count = groups_.size();
+  return std::string("<tesvarov.Source ") + kind() + ", " + std::to_string(count) +
+         (count == 1 ? " group" : " groups") + (closed() ? ", closed>" : ">");
+}
+
+void DefineSourceClasses(py::module_& module) {
+  py::class_<Image>(module, "Image", "One image of a group, as the source describes it.")
+      .def_property_readonly("width", [](const Image& image) { return image.info().width; })
+      .def_property_readonly("height", [](const Image& image) { return image.info().height; })
+      .def_property_readonly("bits_per_pixel",
+                             [](const Image& image) { return image.info().bits_per_pixel; })
+      .def_property_readonly("is_png", [](const Image& image) { return image.info().is_png != 0; })
+      .def_property_readonly(
+          "size", [](const Image& image) { return image.info().size; },
+          "The image's bytes as the source stores them.")
+      .def_property_readonly("index", &Image::index)
+      .def("bytes", &Image::Bytes, "The image as the source stores it: a DIB or a PNG file.")
+      .def("rgba", &Image::Rgba,
+           "The image drawn: (width, height, bytes), 4 bytes a pixel (RGBA, not premultiplied), "
+           "rows from the top.")
+      .def("__repr__", &Image::Describe);
+
+  py::class_<Group>(module, "Group", "An icon group: a name and its images.")
+      .def_property_readonly("index", &Group::index)
+      .def_property_readonly("name", &Group::name,
+                             "An int identifier, a str, or None for an icon file's one group.")
+      .def_property_readonly("images", &Group::Images)
+      .def("ico", &Group::Ico, "The group as the bytes of an .ico file.")
+      .def("bmp", &Group::Bmp, "The group's first image as the bytes of a .bmp file.")
+      .def("__repr__", &Group::Describe);
+
+  py::class_<Source>(module, "Source", "An open icon file or module; also a context manager.")
+      .def_property_readonly("kind", &Source::kind, "\"module\" or \"icon file\".")
+      .def_property_readonly("groups", &Source::groups,
+                             "The icon groups, in the order the Windows loader enumerates them.")
+      .def_property_readonly("closed", &Source::closed)
+      .def("best_png", &Source::BestPng, py::arg("size"), py::arg("group") = 0,
+           "The group's best image for size pixels, scaled down to fit, as PNG bytes.")
+      .def("best_rgba", &Source::BestRgba, py::arg("size"), py::arg("group") = 0,
+           "The same as (width, height, RGBA bytes), for PIL.Image.frombuffer.")
+      .def("close", &Source::Close)
+      .def("__enter__", [](py::object self) { return self; })
+      .def("__exit__",
+           [](Source& source, const py::args&) {
+             source.Close();
+             return false;
+           })
+      .def("__repr__", &Source::Describe);
+}
+
+}  // namespace tesvarov::python

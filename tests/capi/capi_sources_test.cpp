@@ -1,0 +1,296 @@
+// Opening sources through the C API: the three kinds of source give the same
+// answers, groups come with their names in the loader's order, and every
+// failure comes with its status, the system's code and words for it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "iconengine/icon_group_listing.h"
+#include "platform/platform.h"
+#include "platform/source.h"
+#include "tests/capi/capi_handles.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/test_paths.h"
+#include "tesvarov/tesvarov.h"
+
+namespace tesvarov::testing {
+namespace {
+
+// Everything the API says of a source, one line per group and image, and
+// every group's .ico bytes.
+struct Described {
+  std::string text;
+  std::vector<Bytes> icos;
+};
+
+std::string GroupNameOf(const tesvarov_source* source, size_t group) {
+  uint16_t id = 0xFFFF;
+  const char* text = nullptr;
+  if (tesvarov_group_name(source, group, &id, &text) != TESVAROV_OK) return "(no name)";
+  if (text != nullptr) return text;
+  return id != 0 ? "#" + std::to_string(id) : "-";
+}
+
+Described Describe(tesvarov_source* source) {
+  Described described;
+  std::string& text = described.text;
+  text = "kind " + std::to_string(tesvarov_source_kind(source)) + "\n";
+  for (size_t group = 0; group < tesvarov_group_count(source); ++group) {
+    size_t count = 0;
+    tesvarov_failure failure{};
+    const tesvarov_status counted = tesvarov_image_count(source, group, &count, &failure);
+    text += GroupNameOf(source, group) + ": status " + std::to_string(counted) + ", " +
+            std::to_string(count) + " images\n";
+    for (size_t image = 0; image < count; ++image) {
+      tesvarov_image_info info{};
+      EXPECT_EQ(tesvarov_image_info_of(source, group, image, &info, nullptr), TESVAROV_OK);
+      text += "  " + std::to_string(info.width) + "x" + std::to_string(info.height) + " " +
+              std::to_string(info.bits_per_pixel) + "bpp " + (info.is_png != 0 ? "PNG " : "DIB ") +
+              std::to_string(info.size) + "\n";
+    }
+    uint8_t* ico = nullptr;
+    size_t size = 0;
+    if (tesvarov_group_ico(source, group, &ico, &size, nullptr) == TESVAROV_OK) {
+      described.icos.push_back(Take(ico, size));
+    }
+  }
+  return described;
+}
+
+TEST(CApiSources, PathMemoryAndDescriptorGiveTheSameAnswers) {
+  for (const char* fixture :
+       {"module/three-groups-x64.dll", "module/library.icl", "module/png-group-x86.dll",
+        "ico/modern-im.ico", "ico/palette4.ico", "module/missing-icon-x64.dll"}) {
+    SCOPED_TRACE(fixture);
+    const std::string path = FixturePath(fixture);
+    OpenedFile byPath(path, OpenedBy::kPath);
+    ASSERT_EQ(byPath.opened().status, TESVAROV_OK);
+    const Described expected = Describe(byPath.source());
+    for (const OpenedBy way : {OpenedBy::kMemory, OpenedBy::kDescriptor}) {
+      SCOPED_TRACE(NameOf(way));
+      OpenedFile other(path, way);
+      ASSERT_EQ(other.opened().status, TESVAROV_OK);
+      const Described described = Describe(other.source());
+      EXPECT_EQ(described.text, expected.text);
+      EXPECT_EQ(described.icos, expected.icos);
+    }
+  }
+}
+
+TEST(CApiSources, GroupsComeInTheLoadersOrderWithTheirNames) {
+  const struct {
+    const char* fixture;
+    tesvarov_kind kind;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"module/three-groups-x64.dll", TESVAROV_KIND_MODULE, {"ALPHA", "ZETA", "#4"}},
+      {"module/three-groups-x86.dll", TESVAROV_KIND_MODULE, {"ALPHA", "ZETA", "#4"}},
+      {"module/library.icl", TESVAROV_KIND_MODULE, {"BIRD", "#2", "#1"}},
+      {"module/one-group-x86.exe", TESVAROV_KIND_MODULE, {"#1"}},
+      {"ico/rgba32.ico", TESVAROV_KIND_ICON_FILE, {"-"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const Opened opened = OpenPath(FixturePath(c.fixture));
+    ASSERT_EQ(opened.status, TESVAROV_OK);
+    EXPECT_EQ(opened.failure.status, TESVAROV_OK);
+    EXPECT_EQ(tesvarov_source_kind(opened.source.get()), c.kind);
+    ASSERT_EQ(tesvarov_group_count(opened.source.get()), c.names.size());
+    for (size_t group = 0; group < c.names.size(); ++group) {
+      EXPECT_EQ(GroupNameOf(opened.source.get(), group), c.names[group]);
+    }
+  }
+}
+
+// A text name's bytes stay valid until the source is closed, and either
+// output of tesvarov_group_name may be left out.
+TEST(CApiSources, GroupNamesLiveWithTheSource) {
+  const Opened opened = OpenPath(FixturePath("module/three-groups-x64.dll"));
+  ASSERT_EQ(opened.status, TESVAROV_OK);
+  const char* first = nullptr;
+  ASSERT_EQ(tesvarov_group_name(opened.source.get(), 0, nullptr, &first), TESVAROV_OK);
+  uint16_t id = 0;
+  ASSERT_EQ(tesvarov_group_name(opened.source.get(), 2, &id, nullptr), TESVAROV_OK);
+  EXPECT_EQ(id, 4);
+  size_t count = 0;
+  ASSERT_EQ(tesvarov_image_count(opened.source.get(), 1, &count, nullptr), TESVAROV_OK);
+  EXPECT_STREQ(first, "ALPHA");
+}
+
+// A file the engine itself cannot read gives the engine's failure, with its
+// system code, as the API's status.
+tesvarov_failure EngineFailureAsSeen(const std::string& path) {
+  const iconengine::IconGroupListing listing =
+      iconengine::ListIconGroups(platform::PathSource(platform::SystemPlatform(), path));
+  if (!listing.cause) return tesvarov_failure{};
+  return tesvarov_failure{TESVAROV_OK, listing.cause->systemCode, 0};
+}
+
+TEST(CApiSources, FailuresToOpenSayWhy) {
+  const std::string scratch = ScratchDir();
+  const std::string text = JoinPath(scratch, "notes.exe");
+  WriteFileBytes(text, Bytes{'M', 'Z', ' ', 'b', 'u', 't', '\n'});
+  const std::string module = FixturePath("module/one-group-x64.dll");
+  Bytes cut = ReadFileBytes(module);
+  cut.resize(300);
+  const std::string cutPath = JoinPath(scratch, "cut.dll");
+  WriteFileBytes(cutPath, cut);
+  const std::string held = JoinPath(scratch, "held.ico");
+  WriteFileBytes(held, ReadFileBytes(FixturePath("ico/rgba32.ico")));
+  const platform::Result<platform::FileHandle> holder =
+      platform::SystemPlatform().OpenForReading(held.c_str());
+  ASSERT_TRUE(holder.ok());
+
+  const struct {
+    const char* label;
+    std::string path;
+    tesvarov_status status;
+  } cases[] = {
+      {"missing", JoinPath(scratch, "missing.exe"), TESVAROV_NOT_FOUND},
+      {"folder", scratch, TESVAROV_IS_FOLDER},
+      {"in use", held, TESVAROV_IN_USE},
+      {"text", text, TESVAROV_NOT_AN_ICON_SOURCE},
+#ifdef _WIN32
+      // The system's loader maps what there is and finds no resources.
+      {"module cut short", cutPath, TESVAROV_NO_ICON},
+#else
+      {"module cut short", cutPath, TESVAROV_TRUNCATED},
+#endif
+      {"module without icons", FixturePath("module/no-icon-x64.dll"), TESVAROV_NO_ICON},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Opened opened = OpenPath(c.path);
+    EXPECT_EQ(opened.status, c.status);
+    EXPECT_EQ(opened.failure.status, c.status);
+    EXPECT_EQ(opened.source, nullptr);
+    EXPECT_EQ(opened.failure.system_code, EngineFailureAsSeen(c.path).system_code);
+    EXPECT_EQ(opened.failure.detail, 0U);
+  }
+  // Where the system names the cause, the code is the system's own.
+#ifdef _WIN32
+  const uint32_t noSuchFile = 2;      // ERROR_FILE_NOT_FOUND
+  const uint32_t heldByAnother = 32;  // ERROR_SHARING_VIOLATION
+#else
+  const uint32_t noSuchFile = ENOENT;
+  const uint32_t heldByAnother = EWOULDBLOCK;
+#endif
+  EXPECT_EQ(OpenPath(JoinPath(scratch, "missing.exe")).failure.system_code, noSuchFile);
+  EXPECT_EQ(OpenPath(held).failure.system_code, heldByAnother);
+  // Bytes of neither kind, in memory; none at all.
+  EXPECT_EQ(OpenMemory(Bytes{'M', 'Z'}).status, TESVAROV_NOT_AN_ICON_SOURCE);
+  EXPECT_EQ(OpenMemory(Bytes{}).status, TESVAROV_NOT_AN_ICON_SOURCE);
+}
+
+TEST(CApiSources, ADescriptorThatIsNotOpenFailsWithTheSystemsCode) {
+  CrtDescriptor descriptor(FixturePath("ico/rgba32.ico"));
+  ASSERT_GE(descriptor.get(), 0);
+  const int number = descriptor.get();
+  descriptor.Close();
+  tesvarov_source* source = nullptr;
+  tesvarov_failure failure{};
+  EXPECT_EQ(tesvarov_open_fd(number, nullptr, &source, &failure), TESVAROV_CANNOT_OPEN);
+  EXPECT_EQ(source, nullptr);
+  EXPECT_NE(failure.system_code, 0U);
+#ifndef _WIN32
+  EXPECT_EQ(failure.system_code, uint32_t{EBADF});
+#endif
+}
+
+TEST(CApiSources, NullAndOutOfRangeArgumentsAreRefused) {
+  const Opened opened = OpenPath(FixturePath("module/three-groups-x64.dll"));
+  ASSERT_EQ(opened.status, TESVAROV_OK);
+  tesvarov_source* source = opened.source.get();
+  tesvarov_source* out = nullptr;
+  tesvarov_failure failure{};
+  uint8_t* bytes = nullptr;
+  size_t size = 0;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  size_t count = 0;
+  tesvarov_image_info info{};
+  const uint8_t some[] = {0, 0, 1, 0};
+  const struct {
+    const char* call;
+    tesvarov_status status;
+  } cases[] = {
+      {"open_path null path", tesvarov_open_path(nullptr, &out, &failure)},
+      {"open_path null out", tesvarov_open_path("x.ico", nullptr, &failure)},
+      {"open_memory null bytes", tesvarov_open_memory(nullptr, 4, nullptr, &out, &failure)},
+      {"open_memory null out", tesvarov_open_memory(some, 4, nullptr, nullptr, &failure)},
+      {"open_fd negative", tesvarov_open_fd(-1, nullptr, &out, &failure)},
+      {"group_name null source", tesvarov_group_name(nullptr, 0, nullptr, nullptr)},
+      {"group_name beyond", tesvarov_group_name(source, 3, nullptr, nullptr)},
+      {"image_count null source", tesvarov_image_count(nullptr, 0, &count, &failure)},
+      {"image_count beyond", tesvarov_image_count(source, 3, &count, &failure)},
+      {"image_count null count", tesvarov_image_count(source, 0, nullptr, &failure)},
+      {"image_info beyond", tesvarov_image_info_of(source, 0, 1, &info, &failure)},
+      {"image_info null info", tesvarov_image_info_of(source, 0, 0, nullptr, &failure)},
+      {"image_bytes null size", tesvarov_image_bytes(source, 0, 0, &bytes, nullptr, &failure)},
+      {"image_rgba null width",
+       tesvarov_image_rgba(source, 0, 0, &bytes, nullptr, &height, &failure)},
+      {"group_ico beyond", tesvarov_group_ico(source, 3, &bytes, &size, &failure)},
+      {"group_ico null bytes", tesvarov_group_ico(source, 0, nullptr, &size, &failure)},
+      {"group_bmp beyond", tesvarov_group_bmp(source, 9, &bytes, &size, &failure)},
+      {"best_rgba size 0", tesvarov_best_rgba(source, 0, 0, &bytes, &width, &height, &failure)},
+      {"best_rgba null source",
+       tesvarov_best_rgba(nullptr, 0, 32, &bytes, &width, &height, &failure)},
+      {"best_png size 0", tesvarov_best_png(source, 0, 0, &bytes, &size, &failure)},
+      {"best_png null count", tesvarov_best_png(source, 0, 32, &bytes, nullptr, &failure)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    EXPECT_EQ(c.status, TESVAROV_INVALID_ARGUMENT);
+  }
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(bytes, nullptr);
+  EXPECT_EQ(failure.status, TESVAROV_INVALID_ARGUMENT);
+  // Calls that cannot fail answer nothing for no source; closing none and
+  // freeing nothing are allowed.
+  EXPECT_EQ(tesvarov_group_count(nullptr), 0U);
+  EXPECT_EQ(static_cast<int>(tesvarov_source_kind(nullptr)), 0);
+  tesvarov_close(nullptr);
+  tesvarov_free(nullptr);
+  // A failure not given is not written.
+  EXPECT_EQ(tesvarov_image_count(source, 7, &count, nullptr), TESVAROV_INVALID_ARGUMENT);
+}
+
+TEST(CApiTexts, VersionStatusesAndFailuresHaveWords) {
+  EXPECT_STREQ(tesvarov_version(), "1.0.0");
+  EXPECT_STREQ(tesvarov_status_text(TESVAROV_IN_USE), "the file is in use by another program");
+  // Every status has words of its own, and an unknown one has words too.
+  std::vector<std::string> seen;
+  for (int status = TESVAROV_OK; status <= TESVAROV_UNSUPPORTED; ++status) {
+    const std::string words = tesvarov_status_text(static_cast<tesvarov_status>(status));
+    EXPECT_FALSE(words.empty());
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), words), 0) << words;
+    seen.push_back(words);
+  }
+  const int unknown = TESVAROV_UNSUPPORTED + 1;
+  EXPECT_STREQ(tesvarov_status_text(static_cast<tesvarov_status>(unknown)), "an unknown failure");
+
+  // The status's words, the drawing's reason and the system's words.
+  const tesvarov_failure missing = OpenPath(JoinPath(ScratchDir(), "missing.ico")).failure;
+  const BufferPtr missingText(reinterpret_cast<uint8_t*>(tesvarov_failure_text(&missing)));
+  ASSERT_NE(missingText, nullptr);
+  const std::string said = reinterpret_cast<const char*>(missingText.get());
+  EXPECT_EQ(said.rfind(tesvarov_status_text(TESVAROV_NOT_FOUND), 0), 0U) << said;
+#ifndef _WIN32
+  EXPECT_NE(said.find(std::strerror(ENOENT)), std::string::npos) << said;
+#endif
+  const tesvarov_failure cannotDraw{TESVAROV_CANNOT_DRAW, 0, 3};
+  const BufferPtr drawText(reinterpret_cast<uint8_t*>(tesvarov_failure_text(&cannotDraw)));
+  ASSERT_NE(drawText, nullptr);
+  EXPECT_STREQ(reinterpret_cast<const char*>(drawText.get()),
+               "the image cannot be drawn: the image's pixels are compressed in a way icons do "
+               "not use");
+  const BufferPtr noFailure(reinterpret_cast<uint8_t*>(tesvarov_failure_text(nullptr)));
+  ASSERT_NE(noFailure, nullptr);
+}
+
+}  // namespace
+}  // namespace tesvarov::testing
