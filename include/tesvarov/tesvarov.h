@@ -47,12 +47,12 @@ typedef enum tesvarov_status {
   TESVAROV_OK = 0,
   TESVAROV_INVALID_ARGUMENT = 1, /* a null pointer, an index beyond the count, size 0 */
   /* The file and the system. */
-  TESVAROV_CANNOT_OPEN = 2,  /* the file does not open; the system's code says why */
-  TESVAROV_NOT_FOUND = 3,    /* no file of that name */
+  TESVAROV_CANNOT_OPEN = 2, /* the file does not open; the system's code says why */
+  TESVAROV_NOT_FOUND = 3,   /* no file of that name */
   TESVAROV_ACCESS_DENIED = 4,
-  TESVAROV_IN_USE = 5,       /* another program holds the file */
+  TESVAROV_IN_USE = 5, /* another program holds the file */
   TESVAROV_IS_FOLDER = 6,
-  TESVAROV_READ_FAILED = 7,  /* the system refused a read */
+  TESVAROV_READ_FAILED = 7, /* the system refused a read */
   TESVAROV_OUT_OF_MEMORY = 8,
   /* What the bytes say. */
   TESVAROV_NOT_AN_ICON_SOURCE = 9, /* neither an icon file nor a module */
@@ -115,8 +115,8 @@ TESVAROV_API tesvarov_status tesvarov_open_path(const char* path, tesvarov_sourc
 
 /* Bytes in memory. They are not copied: they must stay as they are until
  * the source is closed. `name` (may be null) names the source. */
-TESVAROV_API tesvarov_status tesvarov_open_memory(const void* bytes, size_t size,
-                                                  const char* name, tesvarov_source** source,
+TESVAROV_API tesvarov_status tesvarov_open_memory(const void* bytes, size_t size, const char* name,
+                                                  tesvarov_source** source,
                                                   tesvarov_failure* failure);
 
 /* A file the caller opened for reading and keeps open until the source is
@@ -189,9 +189,9 @@ TESVAROV_API tesvarov_status tesvarov_best_rgba(tesvarov_source* source, size_t 
                                                 uint32_t* height, tesvarov_failure* failure);
 
 /* The same as the bytes of a PNG file (8-bit RGBA). */
-TESVAROV_API tesvarov_status tesvarov_best_png(tesvarov_source* source, size_t group,
-                                               uint32_t size, uint8_t** bytes,
-                                               size_t* byte_count, tesvarov_failure* failure);
+TESVAROV_API tesvarov_status tesvarov_best_png(tesvarov_source* source, size_t group, uint32_t size,
+                                               uint8_t** bytes, size_t* byte_count,
+                                               tesvarov_failure* failure);
 
 #ifdef __cplusplus
 }
