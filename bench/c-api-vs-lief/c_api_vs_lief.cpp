@@ -10,8 +10,9 @@
 // images of every group in the resource tree's order, the first group's
 // first. A folder stands for its regular files. Prints, for the files
 // together, the sum of the per-file medians of each, their ratio, and how
-// many files each read (a failure, a throw or no image counts as not read),
-// and the lowest per-file ratio; --each adds a line per file.
+// many files each read (a failure, a throw or no image counts as not read;
+// LIEF's throws are also counted), and the lowest per-file ratio; --each adds
+// a line per file.
 #include <LIEF/PE.hpp>
 #include <LIEF/logging.hpp>
 
@@ -46,40 +47,43 @@ struct OurImage {
 using OurImages = std::vector<OurImage>;
 using LiefImages = std::vector<LIEF::PE::ResourceIcon>;
 
-// The first group's images by our C API; false on any failure.
-bool ReadOurs(const std::string& path, OurImages& images) {
+// How a read ended: the images, a failure or refusal, or an exception.
+enum class Outcome { kRead, kNotRead, kThrew };
+
+// The first group's images by our C API.
+Outcome ReadOurs(const std::string& path, OurImages& images) {
   tesvarov_source* opened = nullptr;
   if (tesvarov_open_path(path.c_str(), &opened, nullptr) != TESVAROV_OK) {
-    return false;
+    return Outcome::kNotRead;
   }
   const std::unique_ptr<tesvarov_source, SourceCloser> source(opened);
   std::size_t count = 0;
   if (tesvarov_image_count(source.get(), 0, &count, nullptr) != TESVAROV_OK || count == 0) {
-    return false;
+    return Outcome::kNotRead;
   }
   for (std::size_t image = 0; image < count; ++image) {
     std::uint8_t* bytes = nullptr;
     std::size_t size = 0;
     if (tesvarov_image_bytes(source.get(), 0, image, &bytes, &size, nullptr) != TESVAROV_OK) {
-      return false;
+      return Outcome::kNotRead;
     }
     images.push_back({std::unique_ptr<std::uint8_t, BufferFreer>(bytes), size});
   }
-  return true;
+  return Outcome::kRead;
 }
 
-// Every group's images by LIEF, in its order; false when it throws, refuses
-// the file or finds no icon.
-bool ReadLief(const std::string& path, LiefImages& images) {
+// Every group's images by LIEF, in its order; not read when it refuses the
+// file or finds no icon.
+Outcome ReadLief(const std::string& path, LiefImages& images) {
   try {
     const std::unique_ptr<LIEF::PE::Binary> binary = LIEF::PE::Parser::parse(path);
     if (!binary || !binary->has_resources()) {
-      return false;
+      return Outcome::kNotRead;
     }
     images = binary->resources_manager().icons();
-    return !images.empty();
+    return images.empty() ? Outcome::kNotRead : Outcome::kRead;
   } catch (...) {  // LIEF 0.9 throws its own exceptions and std ones alike
-    return false;
+    return Outcome::kThrew;
   }
 }
 
@@ -87,15 +91,17 @@ bool ReadLief(const std::string& path, LiefImages& images) {
 template <typename Images>
 struct Timed {
   double seconds = 0;
-  bool read = false;
+  Outcome outcome = Outcome::kNotRead;
   Images images;
+
+  [[nodiscard]] bool Read() const { return outcome == Outcome::kRead; }
 };
 
 template <typename Images>
-Timed<Images> Time(bool (*read)(const std::string&, Images&), const std::string& path) {
+Timed<Images> Time(Outcome (*read)(const std::string&, Images&), const std::string& path) {
   Timed<Images> timed;
   const Clock::time_point start = Clock::now();
-  timed.read = read(path, timed.images);
+  timed.outcome = read(path, timed.images);
   timed.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   return timed;
 }
@@ -119,6 +125,18 @@ bool SameFirstGroup(const OurImages& ours, const LiefImages& lief) {
     }
   }
   return true;
+}
+
+const char* Describe(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::kRead:
+      return "read";
+    case Outcome::kNotRead:
+      return "not read";
+    case Outcome::kThrew:
+      return "threw";
+  }
+  return "?";
 }
 
 std::vector<std::string> FilesOf(const std::vector<std::string>& arguments) {
@@ -176,6 +194,7 @@ int main(int argc, char** argv) {
   double lief_total = 0;
   int ours_read = 0;
   int lief_read = 0;
+  int lief_threw = 0;
   int both_read = 0;
   int same = 0;
   std::vector<double> ratios;
@@ -201,23 +220,25 @@ int main(int argc, char** argv) {
       lowest_ratio = ratios.back();
       lowest_file = path;
     }
-    ours_read += ours.read ? 1 : 0;
-    lief_read += lief.read ? 1 : 0;
-    if (ours.read && lief.read) {
+    ours_read += ours.Read() ? 1 : 0;
+    lief_read += lief.Read() ? 1 : 0;
+    lief_threw += lief.outcome == Outcome::kThrew ? 1 : 0;
+    if (ours.Read() && lief.Read()) {
       ++both_read;
       same += SameFirstGroup(ours.images, lief.images) ? 1 : 0;
     }
     if (options.each) {
       std::printf("%-60s ours %10.3f ms (%s)  LIEF %10.3f ms (%s)  %7.1fx\n", path.c_str(),
-                  ours_median * 1e3, ours.read ? "read" : "not read", lief_median * 1e3,
-                  lief.read ? "read" : "not read", lief_median / ours_median);
+                  ours_median * 1e3, ours.Read() ? "read" : "not read", lief_median * 1e3,
+                  Describe(lief.outcome), lief_median / ours_median);
     }
   }
 
   std::printf("%zu files, %d rounds each, alternating; medians per file, summed\n",
               options.files.size(), options.rounds);
   std::printf("ours (C API)   %12.3f ms   read %d files\n", ours_total * 1e3, ours_read);
-  std::printf("LIEF 0.9       %12.3f ms   read %d files\n", lief_total * 1e3, lief_read);
+  std::printf("LIEF 0.9       %12.3f ms   read %d files, threw on %d\n", lief_total * 1e3,
+              lief_read, lief_threw);
   std::printf("ratio          %12.1fx faster (total); per-file ratio median %.1fx\n",
               lief_total / ours_total, Median(ratios));
   const auto under_goal =
