@@ -8,7 +8,7 @@
 #include "capi/handed_out.h"
 #include "capi/source_handle.h"
 #include "imaging/best_image.h"
-#include "imaging/png_writing.h"
+#include "imaging/best_png.h"
 #include "tesvarov/tesvarov.h"
 
 using tesvarov::capi::ClearOut;
@@ -59,12 +59,11 @@ tesvarov_status tesvarov_best_png(tesvarov_source* source, size_t group, uint32_
                                   uint8_t** bytes, size_t* byte_count, tesvarov_failure* failure) {
   ClearOut(bytes, byte_count);
   if (bytes == nullptr || byte_count == nullptr) return Report(failure, TESVAROV_INVALID_ARGUMENT);
-  std::optional<imaging::BestImage> best;
-  if (const tesvarov_status status = DrawBest(source, group, size, failure, &best);
-      status != TESVAROV_OK) {
-    return status;
-  }
-  const platform::Result<std::vector<uint8_t>> png = imaging::EncodePng(best->image);
+  if (size == 0) return Report(failure, TESVAROV_INVALID_ARGUMENT);
+  tesvarov_status status = TESVAROV_OK;
+  const iconengine::IconImageSet* set = FindGroup(source, group, failure, &status);
+  if (set == nullptr) return status;
+  const platform::Result<std::vector<uint8_t>> png = imaging::BestImagePng(*set, size);
   if (!png) return Report(failure, png.failure());
   *bytes = CopyOut(*png);
   if (*bytes == nullptr) return Report(failure, TESVAROV_OUT_OF_MEMORY);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "imaging/best_image.h"
+#include "imaging/best_png.h"
 #include "imaging/icon_image_rendering.h"
 #include "imaging/image_choice.h"
 #include "imaging/png_writing.h"

@@ -58,17 +58,16 @@ Thumbnail MakeThumbnail(const platform::Source& source, uint32_t size) {
     return thumbnail;
   }
   // The chosen image first; when it cannot be drawn, the next best.
-  const platform::Result<imaging::BestImage> best = imaging::DrawBestImage(*group.set, size);
-  if (!best) {
-    thumbnail.problem = "has an icon with no image that can be drawn";
-    if (imaging::RenderFailureOf(best.failure()) != imaging::RenderFailure::kNoImage) {
-      thumbnail.problem += ": " + imaging::DrawingFailureText(best.failure());
-    }
+  platform::Result<std::vector<uint8_t>> png = imaging::BestImagePng(*group.set, size);
+  if (!png && png.failure().kind == platform::FailureKind::kCannotEncode) {
+    thumbnail.problem = "could not be encoded as PNG: " + platform::FailureText(png.failure());
     return thumbnail;
   }
-  platform::Result<std::vector<uint8_t>> png = imaging::EncodePng(best->image);
   if (!png) {
-    thumbnail.problem = "could not be encoded as PNG: " + platform::FailureText(png.failure());
+    thumbnail.problem = "has an icon with no image that can be drawn";
+    if (imaging::RenderFailureOf(png.failure()) != imaging::RenderFailure::kNoImage) {
+      thumbnail.problem += ": " + imaging::DrawingFailureText(png.failure());
+    }
     return thumbnail;
   }
   thumbnail.png = std::move(*png);

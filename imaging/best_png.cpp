@@ -1,0 +1,54 @@
+#include "imaging/best_png.h"
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "formats/byte_view.h"
+#include "imaging/best_image.h"
+#include "imaging/png_writing.h"
+
+namespace tesvarov::imaging {
+namespace {
+
+constexpr uint64_t kSignatureSize = 8;
+constexpr uint64_t kChunkOverhead = 12;  // length, type and CRC
+constexpr uint64_t kIhdrBitDepthAt = kSignatureSize + 8 + 8;
+constexpr uint64_t kIhdrColourTypeAt = kIhdrBitDepthAt + 1;
+constexpr uint8_t kRgbaColourType = 6;
+
+// Chunks that change what the pixels look like beyond their values.
+bool ChangesTheLook(std::string_view type) {
+  return type == "gAMA" || type == "cHRM" || type == "iCCP" || type == "sBIT";
+}
+
+// Whether the PNG's pixels, as 8-bit RGBA, are all there is to it.
+bool IsPlainRgbaPng(formats::ByteView png) {
+  if (png.U8(kIhdrBitDepthAt) != 8 || png.U8(kIhdrColourTypeAt) != kRgbaColourType) return false;
+  uint64_t at = kSignatureSize;
+  while (const std::optional<uint32_t> length = png.Be32(at)) {
+    const std::optional<formats::ByteView> type = png.Sub(at + 4, 4);
+    if (!type) return false;
+    const std::string_view name(reinterpret_cast<const char*>(type->bytes().data()), 4);
+    if (ChangesTheLook(name)) return false;
+    if (name == "IEND") return true;
+    at += kChunkOverhead + *length;
+  }
+  return false;
+}
+
+}  // namespace
+
+platform::Result<std::vector<uint8_t>> BestImagePng(const iconengine::IconImageSet& set,
+                                                    uint32_t size) {
+  platform::Result<BestImage> best = DrawBestImage(set, size);
+  if (!best) return best.failure();
+  const iconengine::IconImage& chosen = set.images[best->index];
+  if (chosen.isPng && !best->scaled && IsPlainRgbaPng(chosen.View())) {
+    const std::span<const uint8_t> stored = chosen.View().bytes();
+    return std::vector<uint8_t>(stored.begin(), stored.end());
+  }
+  return EncodePng(best->image);
+}
+
+}  // namespace tesvarov::imaging

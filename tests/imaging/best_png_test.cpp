@@ -1,0 +1,97 @@
+// The best image as PNG bytes: a stored PNG shown as it is stored is handed
+// out byte for byte; one that is scaled, or whose look depends on more than
+// its pixels, is encoded again from what was drawn.
+#include "imaging/best_png.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "imaging/png_decoding.h"
+#include "imaging/png_writing.h"
+#include "tests/support/icon_image_loading.h"
+
+namespace tesvarov::imaging {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+RgbaImage Checkers(uint32_t side) {
+  RgbaImage image = NewRgbaImage(side, side);
+  for (uint32_t y = 0; y < side; ++y) {
+    for (uint32_t x = 0; x < side; ++x) {
+      uint8_t* p = image.Pixel(x, y);
+      p[0] = ((x ^ y) & 1) != 0 ? 255 : 0;
+      p[1] = static_cast<uint8_t>(x * 5);
+      p[2] = static_cast<uint8_t>(y * 3);
+      p[3] = static_cast<uint8_t>(128 + x);
+    }
+  }
+  return image;
+}
+
+uint32_t Crc32(const Bytes& bytes, size_t from, size_t count) {
+  uint32_t crc = 0xFFFFFFFFU;
+  for (size_t i = from; i < from + count; ++i) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+  }
+  return ~crc;
+}
+
+// The PNG with a gAMA chunk of gamma 1/1.0 behind its IHDR.
+Bytes WithGamma(const Bytes& png) {
+  Bytes chunk = {0, 0, 0, 4, 'g', 'A', 'M', 'A', 0x00, 0x01, 0x86, 0xA0};
+  const uint32_t crc = Crc32(chunk, 4, 8);
+  for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<uint8_t>(crc >> shift));
+  Bytes result(png.begin(), png.begin() + 8 + 25);  // signature and IHDR
+  result.insert(result.end(), chunk.begin(), chunk.end());
+  result.insert(result.end(), png.begin() + 8 + 25, png.end());
+  return result;
+}
+
+TEST(BestImagePng, StoredPngShownAsStoredIsHandedOutAsItIs) {
+  const RgbaImage picture = Checkers(32);
+  const platform::Result<Bytes> stored = EncodePng(picture);
+  ASSERT_TRUE(stored);
+  const iconengine::IconImageSetPtr set = testing::IconImageSetOf({*stored});
+  ASSERT_TRUE(set && set->images[0].isPng);
+
+  const platform::Result<Bytes> asked = BestImagePng(*set, 32);
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(*asked, *stored);
+  // Asked for more room than it takes, it is still shown unscaled.
+  const platform::Result<Bytes> roomy = BestImagePng(*set, 48);
+  ASSERT_TRUE(roomy);
+  EXPECT_EQ(*roomy, *stored);
+}
+
+TEST(BestImagePng, ScaledOrGammaMarkedPngIsEncodedFromItsPixels) {
+  const RgbaImage picture = Checkers(32);
+  const platform::Result<Bytes> plain = EncodePng(picture);
+  ASSERT_TRUE(plain);
+  const Bytes gamma = WithGamma(*plain);
+  const struct {
+    const char* what;
+    Bytes stored;
+    uint32_t size;
+  } cases[] = {{"scaled down", *plain, 16}, {"marked with a gamma", gamma, 32}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const iconengine::IconImageSetPtr set = testing::IconImageSetOf({c.stored});
+    ASSERT_TRUE(set);
+    const platform::Result<Bytes> png = BestImagePng(*set, c.size);
+    ASSERT_TRUE(png);
+    EXPECT_NE(*png, c.stored);
+    const platform::Result<RgbaImage> decoded = DecodePng(formats::ByteView(*png));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, c.size);
+    if (c.size == 32) {
+      EXPECT_EQ(decoded->pixels, picture.pixels);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tesvarov::imaging
