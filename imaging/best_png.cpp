@@ -1,5 +1,6 @@
 #include "imaging/best_png.h"
 
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -17,20 +18,34 @@ constexpr uint64_t kIhdrBitDepthAt = kSignatureSize + 8 + 8;
 constexpr uint64_t kIhdrColourTypeAt = kIhdrBitDepthAt + 1;
 constexpr uint8_t kRgbaColourType = 6;
 
-// Chunks that change what the pixels look like beyond their values.
-bool ChangesTheLook(std::string_view type) {
-  return type == "gAMA" || type == "cHRM" || type == "iCCP" || type == "sBIT";
+// The values that the PNG specification gives for an sRGB image, which is
+// how a PNG without them is shown: gamma 1/2.2 and the sRGB primaries.
+constexpr uint32_t kSrgbGamma = 45455;
+constexpr uint32_t kSrgbChromaticities[] = {31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000};
+
+// Whether a chunk makes the image look other than its pixels shown as sRGB.
+bool ChangesTheLook(std::string_view type, formats::ByteView data) {
+  if (type == "gAMA") return data.Be32(0) != kSrgbGamma;
+  if (type == "cHRM") {
+    for (uint32_t i = 0; i < std::size(kSrgbChromaticities); ++i) {
+      if (data.Be32(uint64_t{i} * 4) != kSrgbChromaticities[i]) return true;
+    }
+    return false;
+  }
+  return type == "iCCP" || type == "sBIT";
 }
 
-// Whether the PNG's pixels, as 8-bit RGBA, are all there is to it.
+// Whether the PNG's pixels, as 8-bit RGBA shown as sRGB, are all there is
+// to it.
 bool IsPlainRgbaPng(formats::ByteView png) {
   if (png.U8(kIhdrBitDepthAt) != 8 || png.U8(kIhdrColourTypeAt) != kRgbaColourType) return false;
   uint64_t at = kSignatureSize;
   while (const std::optional<uint32_t> length = png.Be32(at)) {
     const std::optional<formats::ByteView> type = png.Sub(at + 4, 4);
-    if (!type) return false;
+    const std::optional<formats::ByteView> data = png.Sub(at + 8, *length);
+    if (!type || !data) return false;
     const std::string_view name(reinterpret_cast<const char*>(type->bytes().data()), 4);
-    if (ChangesTheLook(name)) return false;
+    if (ChangesTheLook(name, *data)) return false;
     if (name == "IEND") return true;
     at += kChunkOverhead + *length;
   }

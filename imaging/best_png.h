@@ -12,10 +12,10 @@
 namespace tesvarov::imaging {
 
 // A stored PNG image is handed out as it is when it is drawn unscaled and
-// its pixels are all there is to it: 8-bit RGBA, without the gamma,
-// chromaticities, ICC profile or significant bits that re-encoding its
-// pixels would leave out. It still has to draw, so a broken one gives way
-// to the next best image as always.
+// its pixels are all there is to it: 8-bit RGBA shown as sRGB, without a
+// gamma or chromaticities other than sRGB's, an ICC profile or significant
+// bits, which re-encoding its pixels would leave out. It still has to draw,
+// so a broken one gives way to the next best image as always.
 platform::Result<std::vector<uint8_t>> BestImagePng(const iconengine::IconImageSet& set,
                                                     uint32_t size);
 

@@ -40,14 +40,17 @@ uint32_t Crc32(const Bytes& bytes, size_t from, size_t count) {
   return ~crc;
 }
 
-// The PNG with a gAMA chunk of gamma 1/1.0 behind its IHDR.
-Bytes WithGamma(const Bytes& png) {
-  Bytes chunk = {0, 0, 0, 4, 'g', 'A', 'M', 'A', 0x00, 0x01, 0x86, 0xA0};
+// The PNG with a gAMA chunk behind its IHDR: 100000 is gamma 1.0, 45455
+// sRGB's 1/2.2.
+Bytes WithGamma(const Bytes& png, uint32_t gamma) {
+  Bytes chunk = {0, 0, 0, 4, 'g', 'A', 'M', 'A'};
+  for (int shift = 24; shift >= 0; shift -= 8)
+    chunk.push_back(static_cast<uint8_t>(gamma >> shift));
   const uint32_t crc = Crc32(chunk, 4, 8);
   for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<uint8_t>(crc >> shift));
-  Bytes result(png.begin(), png.begin() + 8 + 25);  // signature and IHDR
-  result.insert(result.end(), chunk.begin(), chunk.end());
-  result.insert(result.end(), png.begin() + 8 + 25, png.end());
+  Bytes result = png;
+  constexpr size_t kBehindIhdr = 8 + 25;  // the signature and the IHDR chunk
+  result.insert(result.begin() + kBehindIhdr, chunk.begin(), chunk.end());
   return result;
 }
 
@@ -65,13 +68,19 @@ TEST(BestImagePng, StoredPngShownAsStoredIsHandedOutAsItIs) {
   const platform::Result<Bytes> roomy = BestImagePng(*set, 48);
   ASSERT_TRUE(roomy);
   EXPECT_EQ(*roomy, *stored);
+  // sRGB's own gamma, as many stored icons carry it, changes nothing.
+  const Bytes srgb = WithGamma(*stored, 45455);
+  const iconengine::IconImageSetPtr marked = testing::IconImageSetOf({srgb});
+  const platform::Result<Bytes> same = BestImagePng(*marked, 32);
+  ASSERT_TRUE(same);
+  EXPECT_EQ(*same, srgb);
 }
 
 TEST(BestImagePng, ScaledOrGammaMarkedPngIsEncodedFromItsPixels) {
   const RgbaImage picture = Checkers(32);
   const platform::Result<Bytes> plain = EncodePng(picture);
   ASSERT_TRUE(plain);
-  const Bytes gamma = WithGamma(*plain);
+  const Bytes gamma = WithGamma(*plain, 100000);
   const struct {
     const char* what;
     Bytes stored;
