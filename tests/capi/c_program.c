@@ -7,13 +7,12 @@
  * as it should. */
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include <tesvarov/tesvarov.h>
 
 static int fail(const char* what, const tesvarov_failure* failure) {
   char* text = tesvarov_failure_text(failure);
-  fprintf(stderr, "c_program: %s: %s\n", what, text != NULL ? text : "no memory");
+  (void)fprintf(stderr, "c_program: %s: %s\n", what, text != NULL ? text : "no memory");
   tesvarov_free(text);
   return 1;
 }
@@ -74,7 +73,7 @@ int main(int argc, char** argv) {
   int status = 0;
 
   if (argc != 3) {
-    fprintf(stderr, "usage: c_program SOURCE TARGET.ico\n");
+    (void)fprintf(stderr, "usage: c_program SOURCE TARGET.ico\n");
     return 2;
   }
   printf("libtesvarov %s\n", tesvarov_version());
@@ -88,7 +87,7 @@ int main(int argc, char** argv) {
   }
   target = fopen(argv[2], "wb");
   if (target == NULL || fwrite(ico, 1, ico_size, target) != ico_size || fclose(target) != 0) {
-    fprintf(stderr, "c_program: cannot write %s\n", argv[2]);
+    (void)fprintf(stderr, "c_program: cannot write %s\n", argv[2]);
     status = 1;
   }
 
@@ -100,7 +99,7 @@ int main(int argc, char** argv) {
     tesvarov_image_count(again, 0, &count_again, NULL);
     if (tesvarov_source_kind(again) != TESVAROV_KIND_ICON_FILE || count != count_again ||
         !same_image_infos(source, again, count)) {
-      fprintf(stderr, "c_program: the .ico bytes do not hold the group's images\n");
+      (void)fprintf(stderr, "c_program: the .ico bytes do not hold the group's images\n");
       status = 1;
     }
     tesvarov_close(again);
@@ -112,12 +111,11 @@ int main(int argc, char** argv) {
   {
     char missing[4096];
     tesvarov_source* none = NULL;
-    if (strlen(argv[2]) + 9 > sizeof missing) return 1;
-    strcpy(missing, argv[2]);
-    strcat(missing, ".missing");
+    const int length = snprintf(missing, sizeof missing, "%s.missing", argv[2]);
+    if (length < 0 || (size_t)length >= sizeof missing) return 1;
     if (tesvarov_open_path(missing, &none, &failure) != TESVAROV_NOT_FOUND || none != NULL ||
         failure.system_code == 0) {
-      fprintf(stderr, "c_program: a missing file is not TESVAROV_NOT_FOUND\n");
+      (void)fprintf(stderr, "c_program: a missing file is not TESVAROV_NOT_FOUND\n");
       status = 1;
     }
   }
