@@ -18,8 +18,8 @@ constexpr uint64_t kIhdrBitDepthAt = kSignatureSize + 8 + 8;
 constexpr uint64_t kIhdrColourTypeAt = kIhdrBitDepthAt + 1;
 constexpr uint8_t kRgbaColourType = 6;
 
-// The values that the PNG specification gives for an sRGB image, which is
-// how a PNG without them is shown: gamma 1/2.2 and the sRGB primaries.
+// The gamma and chromaticities of sRGB as a PNG records them (gamma 1/2.2
+// and the sRGB primaries), which is how a PNG without them is shown.
 constexpr uint32_t kSrgbGamma = 45455;
 constexpr uint32_t kSrgbChromaticities[] = {31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000};
 
