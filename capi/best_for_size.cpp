@@ -21,12 +21,22 @@ namespace platform = tesvarov::platform;
 
 namespace {
 
+// The group's images, for a size that is one: null, with `*status`, when
+// the size is 0 or the group cannot be found or read.
+const iconengine::IconImageSet* GroupForSize(tesvarov_source* source, size_t group, uint32_t size,
+                                             tesvarov_failure* failure, tesvarov_status* status) {
+  if (size == 0) {
+    *status = Report(failure, TESVAROV_INVALID_ARGUMENT);
+    return nullptr;
+  }
+  return FindGroup(source, group, failure, status);
+}
+
 // The group's best image for `size`, drawn; the status of why not.
 tesvarov_status DrawBest(tesvarov_source* source, size_t group, uint32_t size,
                          tesvarov_failure* failure, std::optional<imaging::BestImage>* best) {
-  if (size == 0) return Report(failure, TESVAROV_INVALID_ARGUMENT);
   tesvarov_status status = TESVAROV_OK;
-  const iconengine::IconImageSet* set = FindGroup(source, group, failure, &status);
+  const iconengine::IconImageSet* set = GroupForSize(source, group, size, failure, &status);
   if (set == nullptr) return status;
   platform::Result<imaging::BestImage> drawn = imaging::DrawBestImage(*set, size);
   if (!drawn) return Report(failure, drawn.failure());
@@ -59,9 +69,8 @@ tesvarov_status tesvarov_best_png(tesvarov_source* source, size_t group, uint32_
                                   uint8_t** bytes, size_t* byte_count, tesvarov_failure* failure) {
   ClearOut(bytes, byte_count);
   if (bytes == nullptr || byte_count == nullptr) return Report(failure, TESVAROV_INVALID_ARGUMENT);
-  if (size == 0) return Report(failure, TESVAROV_INVALID_ARGUMENT);
   tesvarov_status status = TESVAROV_OK;
-  const iconengine::IconImageSet* set = FindGroup(source, group, failure, &status);
+  const iconengine::IconImageSet* set = GroupForSize(source, group, size, failure, &status);
   if (set == nullptr) return status;
   const platform::Result<std::vector<uint8_t>> png = imaging::BestImagePng(*set, size);
   if (!png) return Report(failure, png.failure());

@@ -10,9 +10,29 @@ namespace py = pybind11;
 namespace tesvarov::python {
 namespace {
 
-py::tuple RgbaTuple(const LibraryBuffer<uint8_t>& pixels, uint32_t width, uint32_t height) {
+// A buffer the library hands out through `call(handle, &bytes, &size,
+// failure)`, as Python bytes.
+template <typename Call>
+py::bytes LibraryBytes(OpenSource& source, Call call) {
+  uint8_t* bytes = nullptr;
+  std::size_t size = 0;
+  source.RunChecked([&](tesvarov_source* handle, tesvarov_failure* failure) {
+    return call(handle, &bytes, &size, failure);
+  });
+  return BytesOf(LibraryBuffer<uint8_t>(bytes), size);
+}
+
+// Pixels the library hands out through `call(handle, &pixels, &width,
+// &height, failure)`, as (width, height, bytes).
+template <typename Call>
+py::tuple LibraryRgba(OpenSource& source, Call call) {
+  uint8_t* pixels = nullptr;
+  uint32_t width = 0, height = 0;
+  source.RunChecked([&](tesvarov_source* handle, tesvarov_failure* failure) {
+    return call(handle, &pixels, &width, &height, failure);
+  });
   const std::size_t size = std::size_t{width} * height * 4;
-  return py::make_tuple(width, height, BytesOf(pixels, size));
+  return py::make_tuple(width, height, BytesOf(LibraryBuffer<uint8_t>(pixels), size));
 }
 
 py::object GroupName(OpenSource& source, tesvarov_kind kind, std::size_t group) {
@@ -33,21 +53,17 @@ Image::Image(std::shared_ptr<OpenSource> source, std::size_t group, std::size_t 
     : source_(std::move(source)), group_(group), index_(index), info_(info) {}
 
 py::bytes Image::Bytes() {
-  uint8_t* bytes = nullptr;
-  std::size_t size = 0;
-  source_->RunChecked([&](tesvarov_source* handle, tesvarov_failure* failure) {
-    return tesvarov_image_bytes(handle, group_, index_, &bytes, &size, failure);
+  return LibraryBytes(*source_, [this](tesvarov_source* handle, uint8_t** bytes, std::size_t* size,
+                                       tesvarov_failure* failure) {
+    return tesvarov_image_bytes(handle, group_, index_, bytes, size, failure);
   });
-  return BytesOf(LibraryBuffer<uint8_t>(bytes), size);
 }
 
 py::tuple Image::Rgba() {
-  uint8_t* pixels = nullptr;
-  uint32_t width = 0, height = 0;
-  source_->RunChecked([&](tesvarov_source* handle, tesvarov_failure* failure) {
-    return tesvarov_image_rgba(handle, group_, index_, &pixels, &width, &height, failure);
+  return LibraryRgba(*source_, [this](tesvarov_source* handle, uint8_t** pixels, uint32_t* width,
+                                      uint32_t* height, tesvarov_failure* failure) {
+    return tesvarov_image_rgba(handle, group_, index_, pixels, width, height, failure);
   });
-  return RgbaTuple(LibraryBuffer<uint8_t>(pixels), width, height);
 }
 
 std::string Image::Describe() const {
@@ -78,21 +94,17 @@ py::list Group::Images() {
 }
 
 py::bytes Group::Ico() {
-  uint8_t* bytes = nullptr;
-  std::size_t size = 0;
-  source_->RunChecked([&](tesvarov_source* handle, tesvarov_failure* failure) {
-    return tesvarov_group_ico(handle, index_, &bytes, &size, failure);
+  return LibraryBytes(*source_, [this](tesvarov_source* handle, uint8_t** bytes, std::size_t* size,
+                                       tesvarov_failure* failure) {
+    return tesvarov_group_ico(handle, index_, bytes, size, failure);
   });
-  return BytesOf(LibraryBuffer<uint8_t>(bytes), size);
 }
 
 py::bytes Group::Bmp() {
-  uint8_t* bytes = nullptr;
-  std::size_t size = 0;
-  source_->RunChecked([&](tesvarov_source* handle, tesvarov_failure* failure) {
-    return tesvarov_group_bmp(handle, index_, &bytes, &size, failure);
+  return LibraryBytes(*source_, [this](tesvarov_source* handle, uint8_t** bytes, std::size_t* size,
+                                       tesvarov_failure* failure) {
+    return tesvarov_group_bmp(handle, index_, bytes, size, failure);
   });
-  return BytesOf(LibraryBuffer<uint8_t>(bytes), size);
 }
 
 std::string Group::Describe() const {
@@ -113,21 +125,18 @@ const char* Source::kind() const {
 }
 
 py::bytes Source::BestPng(uint32_t size, std::size_t group) {
-  uint8_t* bytes = nullptr;
-  std::size_t byteCount = 0;
-  source_->RunChecked([&](tesvarov_source* handle, tesvarov_failure* failure) {
-    return tesvarov_best_png(handle, group, size, &bytes, &byteCount, failure);
+  return LibraryBytes(*source_, [size, group](tesvarov_source* handle, uint8_t** bytes,
+                                              std::size_t* byteCount, tesvarov_failure* failure) {
+    return tesvarov_best_png(handle, group, size, bytes, byteCount, failure);
   });
-  return BytesOf(LibraryBuffer<uint8_t>(bytes), byteCount);
 }
 
 py::tuple Source::BestRgba(uint32_t size, std::size_t group) {
-  uint8_t* pixels = nullptr;
-  uint32_t width = 0, height = 0;
-  source_->RunChecked([&](tesvarov_source* handle, tesvarov_failure* failure) {
-    return tesvarov_best_rgba(handle, group, size, &pixels, &width, &height, failure);
-  });
-  return RgbaTuple(LibraryBuffer<uint8_t>(pixels), width, height);
+  return LibraryRgba(
+      *source_, [size, group](tesvarov_source* handle, uint8_t** pixels, uint32_t* width,
+                              uint32_t* height, tesvarov_failure* failure) {
+        return tesvarov_best_rgba(handle, group, size, pixels, width, height, failure);
+      });
 }
 
 std::string Source::Describe() const {
