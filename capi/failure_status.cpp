@@ -22,6 +22,9 @@ tesvarov_status StatusOfKind(FailureKind kind) {
       return TESVAROV_IN_USE;
     case FailureKind::kIsFolder:
       return TESVAROV_IS_FOLDER;
+    // The library walks no folders.
+    case FailureKind::kNotAFolder:
+      return TESVAROV_CANNOT_OPEN;
     case FailureKind::kReadFailed:
       return TESVAROV_READ_FAILED;
     // The library writes only into memory of its own (CapturedOutput), where

@@ -1,12 +1,25 @@
 #include "cli/batch_plan.h"
 
 #include <algorithm>
-#include <exception>
 #include <set>
 #include <system_error>
 
+#include "cli/command_platform.h"
+#include "cli/failure_messages.h"
+#include "platform/folders.h"
+
 namespace tesvarov::cli {
 namespace fs = std::filesystem;
+
+fs::path PathOfText(const std::string& text) {
+  return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string TextOfPath(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 namespace {
 
 // Claimed output names, compared without case, so that a run never writes
@@ -17,17 +30,18 @@ class NameClaims {
   // that no earlier call gave out in the same folder.
   fs::path Claim(const fs::path& folder, const std::vector<std::string>& candidates) {
     for (const std::string& name : candidates) {
-      if (TryClaim(folder, name)) return folder / name;
+      if (TryClaim(folder, name)) return folder / PathOfText(name);
     }
     for (int suffix = 2;; ++suffix) {
       const std::string name = candidates.back() + "~" + std::to_string(suffix);
-      if (TryClaim(folder, name)) return folder / name;
+      if (TryClaim(folder, name)) return folder / PathOfText(name);
     }
   }
 
  private:
   bool TryClaim(const fs::path& folder, const std::string& name) {
-    std::string key = (folder / name).generic_string();
+    const std::u8string generic = (folder / PathOfText(name)).generic_u8string();
+    std::string key(generic.begin(), generic.end());
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) {
       return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     });
@@ -37,22 +51,10 @@ class NameClaims {
   std::set<std::string> claimed_;
 };
 
-// On Windows a name found in a folder may hold characters that the ANSI
-// code page, in which the engine opens files, cannot spell; converting it
-// throws. Such a file could not be opened anyway. On Linux names are bytes.
-bool SpelledInNarrowText(const fs::path& path) {
-  try {
-    (void)path.string();
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 std::vector<std::string> FileCandidates(const fs::path& file) {
   std::vector<std::string> candidates;
-  const std::string stem = file.stem().string();
-  const std::string name = file.filename().string();
+  const std::string stem = TextOfPath(file.stem());
+  const std::string name = TextOfPath(file.filename());
   if (!stem.empty() && stem != name) candidates.push_back(stem);
   candidates.push_back(name);
   return candidates;
@@ -62,59 +64,86 @@ std::vector<std::string> FileCandidates(const fs::path& file) {
 // given as "." or with a trailing separator.
 std::string FolderName(const fs::path& folder) {
   std::error_code error;
-  fs::path absolute = fs::weakly_canonical(fs::absolute(folder, error), error);
+  fs::path absolute = fs::absolute(folder, error).lexically_normal();
   if (error) absolute = folder.lexically_normal();
-  std::string name = absolute.filename().string();
-  if (name.empty()) name = absolute.parent_path().filename().string();
-  return name.empty() ? "root" : name;
+  std::string name = TextOfPath(absolute.filename());
+  if (name.empty()) name = TextOfPath(absolute.parent_path().filename());
+  return name.empty() || name == "." || name == ".." ? "root" : name;
 }
+
+// The path as the user sees it: with Windows' own separators there.
+std::string ShownPath(fs::path path) { return TextOfPath(path.make_preferred()); }
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+// The name in the folder, joined as text: the folder stays as given, also
+// in forms (\\?\) whose root a path library reads its own way.
+std::string Joined(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  if (folder.back() == '/' || folder.back() == kSeparator) return folder + name;
+  return folder + kSeparator + name;
+}
+
+struct FoundFile {
+  std::string path;
+  fs::path relative;  // below the folder walked
+};
 
 // The regular files below `folder`, each subfolder read on its own so that
 // one that cannot be read is reported and the others still are.
-void CollectFiles(const fs::path& folder, const std::string& shown, BatchPlan* plan,
-                  std::vector<fs::path>* files) {
-  std::vector<fs::path> pending{folder};
+void CollectFiles(const std::string& folder, const std::string& shown, BatchPlan* plan,
+                  std::vector<FoundFile>* files) {
+  std::vector<fs::path> pending{fs::path()};
   while (!pending.empty()) {
-    const fs::path current = std::move(pending.back());
+    const fs::path relative = std::move(pending.back());
     pending.pop_back();
-    std::error_code error;
-    fs::directory_iterator entries(current, error);
-    for (const fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
-      const fs::directory_entry& entry = *entries;
-      std::error_code statusError;
-      if (entry.is_symlink(statusError)) {
-        ++plan->linksSkipped;
-      } else if (entry.is_directory(statusError)) {
-        pending.push_back(entry.path());
-      } else if (!entry.is_regular_file(statusError)) {
-        continue;
-      } else if (!SpelledInNarrowText(entry.path())) {
-        plan->walkProblems.push_back("a file in " + shown +
-                                     " has a name the system's code page cannot spell: skipped");
-      } else {
-        files->push_back(entry.path());
+    const std::string current = relative.empty() ? folder : Joined(folder, ShownPath(relative));
+    const std::string where = relative.empty() ? shown : Joined(shown, ShownPath(relative));
+    const platform::Result<platform::FolderListing> listing =
+        platform::ReadFolder(kCommandEncoding, current);
+    if (!listing) {
+      plan->walkProblems.push_back("cannot read the folder " + where +
+                                   BecauseOf(listing.failure()));
+      continue;
+    }
+    for (const platform::FolderEntry& entry : listing->entries) {
+      switch (entry.kind) {
+        case platform::PathKind::kLink:
+          ++plan->linksSkipped;
+          break;
+        case platform::PathKind::kFolder:
+          pending.push_back(relative / PathOfText(entry.name));
+          break;
+        case platform::PathKind::kFile:
+          files->push_back({Joined(current, entry.name), relative / PathOfText(entry.name)});
+          break;
+        case platform::PathKind::kOther:
+          break;
       }
     }
-    if (error) {
-      const std::string where = (fs::path(shown) / current.lexically_relative(folder))
-                                    .lexically_normal()
-                                    .generic_string();
-      plan->walkProblems.push_back("cannot read the folder " + where + ": " + error.message());
+    if (listing->unspelled > 0) {
+      plan->walkProblems.push_back(Counted(listing->unspelled, "entry", "entries") + " of " +
+                                   where + " cannot be named in UTF-8: skipped");
     }
   }
 }
 
-void WalkFolder(const fs::path& folder, const std::string& shown, const fs::path& outputRoot,
+void WalkFolder(const std::string& folder, const std::string& shown, const fs::path& outputRoot,
                 NameClaims& claims, BatchPlan* plan) {
-  std::vector<fs::path> files;
+  std::vector<FoundFile> files;
   CollectFiles(folder, shown, plan, &files);
-  std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
-    const fs::path relative = file.lexically_relative(folder);
+  std::sort(files.begin(), files.end(),
+            [](const FoundFile& a, const FoundFile& b) { return a.relative < b.relative; });
+  for (const FoundFile& file : files) {
     BatchItem item;
-    item.source = file;
-    item.shownName = (fs::path(shown) / relative).generic_string();
-    item.outputBase = claims.Claim(outputRoot / relative.parent_path(), FileCandidates(file));
+    item.source = file.path;
+    item.shownName = Joined(shown, ShownPath(file.relative));
+    item.outputBase =
+        claims.Claim(outputRoot / file.relative.parent_path(), FileCandidates(file.relative));
     plan->items.push_back(std::move(item));
   }
 }
@@ -125,10 +154,10 @@ BatchPlan PlanBatch(const std::vector<std::string>& sources, const fs::path& out
   BatchPlan plan;
   NameClaims claims;
   for (const std::string& source : sources) {
-    std::error_code error;
-    const fs::file_status status = fs::status(source, error);
-    if (fs::is_directory(status)) {
-      const fs::path root = claims.Claim(outputDir, {FolderName(source)});
+    const platform::Result<platform::PathKind> kind =
+        platform::KindOfPath(kCommandEncoding, source);
+    if (kind && *kind == platform::PathKind::kFolder) {
+      const fs::path root = claims.Claim(outputDir, {FolderName(PathOfText(source))});
       WalkFolder(source, source, root, claims, &plan);
       continue;
     }
@@ -137,7 +166,7 @@ BatchPlan PlanBatch(const std::vector<std::string>& sources, const fs::path& out
     BatchItem item;
     item.source = source;
     item.shownName = source;
-    item.outputBase = claims.Claim(outputDir, FileCandidates(fs::path(source).filename()));
+    item.outputBase = claims.Claim(outputDir, FileCandidates(PathOfText(source).filename()));
     item.namedDirectly = true;
     plan.items.push_back(std::move(item));
   }

@@ -15,8 +15,12 @@
 
 namespace tesvarov::cli {
 
+// Paths in UTF-8, the command's text, and back; on Linux the bytes as they are.
+std::filesystem::path PathOfText(const std::string& text);
+std::string TextOfPath(const std::filesystem::path& path);
+
 struct BatchItem {
-  std::filesystem::path source;
+  std::string source;
   std::string shownName;             // the source as named on the command line, or below its folder
   std::filesystem::path outputBase;  // "<base>-<G>.ico" names group G's file
   bool namedDirectly = false;        // named on the command line, not found in a folder

@@ -2,24 +2,24 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
+#include <map>
 #include <mutex>
-#include <set>
-#include <system_error>
 #include <thread>
 
 #include "cli/batch_plan.h"
+#include "cli/command_platform.h"
+#include "cli/console_text.h"
 #include "cli/failure_messages.h"
 #include "cli/interruption.h"
 #include "cli/png_output.h"
 #include "cli/progress_bar.h"
 #include "iconengine/ico_file_writer.h"
 #include "iconengine/icon_group_listing.h"
-#include "platform/platform.h"
+#include "platform/failure_text.h"
+#include "platform/folders.h"
 #include "platform/source.h"
 
 namespace tesvarov::cli {
-namespace fs = std::filesystem;
 namespace {
 
 using iconengine::ExtractionFailure;
@@ -92,10 +92,9 @@ class Batch {
 
   ItemResult Process(const BatchItem& item) {
     ItemResult result;
-    const std::string source = item.source.string();
     iconengine::ListingOptions options;
     options.kindRule = iconengine::KindRule::kByContent;
-    const platform::PathSource input(platform::SystemPlatform(), source);
+    const platform::PathSource input(CommandPlatform(), item.source);
     const iconengine::IconGroupListing listing = iconengine::ListIconGroups(input, options);
     if (listing.failure != ExtractionFailure::kNone) {
       if (!item.namedDirectly && listing.failure == ExtractionFailure::kUnknownSourceKind) {
@@ -122,11 +121,19 @@ class Batch {
              &result);
         continue;
       }
+      const std::filesystem::path folder = std::filesystem::path(item.outputBase).make_preferred();
       const std::string target =
-          item.outputBase.string() + "-" + std::to_string(number) + (pngSize_ ? ".png" : ".ico");
-      std::string problem;
+          TextOfPath(folder) + "-" + std::to_string(number) + (pngSize_ ? ".png" : ".ico");
       const std::string group = "group " + std::to_string(number) + " of " + item.shownName;
-      if (!WriteGroup(*set, group, target, &problem)) {
+      std::string problem;
+      const Written written =
+          WriteGroup(*set, group, TextOfPath(folder.parent_path()), target, &problem);
+      if (written == Written::kFolderUnwritable) {
+        // Told once, by the first group that met it.
+        if (!problem.empty()) Fail(problem, &result);
+        continue;
+      }
+      if (written == Written::kFailed) {
         Fail(problem, &result);
         continue;
       }
@@ -138,31 +145,52 @@ class Batch {
     return result;
   }
 
-  bool WriteGroup(const iconengine::IconImageSet& set, const std::string& group,
-                  const std::string& target, std::string* problem) {
-    std::error_code error;
-    if (!MakeFolderFor(fs::path(target), &error)) {
-      *problem = "cannot write " + target + ": " + error.message();
-      return false;
-    }
+  enum class Written { kWritten, kFailed, kFolderUnwritable };
+
+  Written WriteGroup(const iconengine::IconImageSet& set, const std::string& group,
+                     const std::string& folder, const std::string& target, std::string* problem) {
+    if (!FolderReady(folder, problem)) return Written::kFolderUnwritable;
     std::string written;
-    if (pngSize_) return WriteGroupAsPng(set, pngSize_, group, target, &written, problem);
-    const platform::Status saved =
-        iconengine::WriteIcoFile(platform::SystemPlatform(), set, target.c_str());
-    if (saved) return true;
+    if (pngSize_) {
+      if (WriteGroupAsPng(set, pngSize_, group, target, &written, problem))
+        return Written::kWritten;
+      return Written::kFailed;
+    }
+    const platform::Status saved = iconengine::WriteIcoFile(CommandPlatform(), set, target.c_str());
+    if (saved) return Written::kWritten;
+    // No new file can be made in the folder: every other group bound there
+    // would fail alike.
+    if (saved.failure().kind == platform::FailureKind::kCannotCreate) {
+      FolderFailed(folder, saved.failure(), problem);
+      return Written::kFolderUnwritable;
+    }
     *problem = "cannot write " + target + BecauseOf(saved.failure());
-    return false;
+    return Written::kFailed;
   }
 
-  // The folders below DIR are made as the first file goes into them.
-  bool MakeFolderFor(const fs::path& target, std::error_code* error) {
-    const fs::path folder = target.parent_path();
+  // The folders below DIR are made as the first file goes into them. False,
+  // with the problem for the first group that meets it, when the folder
+  // cannot be made or written.
+  bool FolderReady(const std::string& folder, std::string* problem) {
     const std::lock_guard<std::mutex> lock(folderLock_);
-    if (madeFolders_.count(folder.string()) != 0) return true;
-    fs::create_directories(folder, *error);
-    if (*error) return false;
-    madeFolders_.insert(folder.string());
-    return true;
+    const auto known = folders_.find(folder);
+    if (known != folders_.end()) return known->second;
+    const platform::Status made = platform::MakeFolders(kCommandEncoding, folder);
+    folders_[folder] = static_cast<bool>(made);
+    if (!made) *problem = CannotWriteInto(folder, made.failure());
+    return static_cast<bool>(made);
+  }
+
+  void FolderFailed(const std::string& folder, const platform::Failure& failure,
+                    std::string* problem) {
+    const std::lock_guard<std::mutex> lock(folderLock_);
+    bool& ready = folders_[folder];
+    if (ready) *problem = CannotWriteInto(folder, failure);
+    ready = false;
+  }
+
+  static std::string CannotWriteInto(const std::string& folder, const platform::Failure& failure) {
+    return "cannot write into " + folder + BecauseOf(failure);
   }
 
   static void Fail(const std::string& line, ItemResult* result) {
@@ -173,11 +201,8 @@ class Batch {
   void Report(const ItemResult& result) {
     const std::lock_guard<std::mutex> lock(outputLock_);
     if (!result.written.empty() || !result.problems.empty()) progress_.Clear();
-    (void)std::fputs(result.written.c_str(), stdout);
-    if (!result.problems.empty()) {
-      (void)std::fflush(stdout);
-      (void)std::fputs(result.problems.c_str(), stderr);
-    }
+    if (!result.written.empty()) WriteOut(result.written);
+    if (!result.problems.empty()) WriteError(result.problems);
     tally_.filesRead += result.tally.filesRead;
     tally_.groupsWritten += result.tally.groupsWritten;
     tally_.notIconSources += result.tally.notIconSources;
@@ -196,7 +221,7 @@ class Batch {
   ProgressBar progress_;
   Tally tally_;
   std::mutex folderLock_;
-  std::set<std::string> madeFolders_;
+  std::map<std::string, bool> folders_;  // made and writable, or told unwritable
 };
 
 std::string Summary(const Tally& tally, int64_t linksSkipped, bool interrupted) {
@@ -222,23 +247,22 @@ std::string Summary(const Tally& tally, int64_t linksSkipped, bool interrupted) 
 }  // namespace
 
 int RunBatch(const CommandLine& command) {
-  std::error_code error;
-  const fs::path folder = command.target;
-  if (!fs::is_directory(folder, error)) {
-    if (!error) error = std::make_error_code(std::errc::not_a_directory);
-    if (!fs::exists(folder)) error = std::make_error_code(std::errc::no_such_file_or_directory);
-    (void)std::fprintf(stderr, "tesvarov-extract: cannot write into %s: %s\n",
-                       command.target.c_str(), error.message().c_str());
+  const platform::Result<platform::PathKind> kind =
+      platform::KindOfPath(kCommandEncoding, command.target);
+  if (!kind || *kind != platform::PathKind::kFolder) {
+    const platform::Failure failure =
+        kind ? platform::FailureOf(platform::FailureKind::kNotAFolder) : kind.failure();
+    WriteError("tesvarov-extract: cannot write into " + command.target + BecauseOf(failure) + "\n");
     return 1;
   }
   if (command.pngSize) {
     const std::string problem = PngOutputProblem();
     if (!problem.empty()) {
-      (void)std::fprintf(stderr, "tesvarov-extract: %s\n", problem.c_str());
+      WriteError("tesvarov-extract: " + problem + "\n");
       return 1;
     }
   }
-  const BatchPlan plan = PlanBatch(command.sources, folder);
+  const BatchPlan plan = PlanBatch(command.sources, PathOfText(command.target));
 
   // Blocked before the workers start, so that they inherit it and only this
   // thread takes an interruption.
@@ -271,10 +295,7 @@ int RunBatch(const CommandLine& command) {
   batch.ClearProgress();
 
   const Tally& tally = batch.tally();
-  (void)std::fflush(stdout);
-  (void)std::fprintf(stderr, "tesvarov-extract: %s\n",
-                     Summary(tally, plan.linksSkipped, batch.stopped()).c_str());
-  (void)std::fflush(stderr);
+  WriteError("tesvarov-extract: " + Summary(tally, plan.linksSkipped, batch.stopped()) + "\n");
   return tally.failures == 0 && !batch.stopped() ? 0 : 1;
 }
 

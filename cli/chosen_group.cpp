@@ -4,6 +4,7 @@
 #include <cctype>
 #include <vector>
 
+#include "cli/command_platform.h"
 #include "cli/failure_messages.h"
 #include "iconengine/icon_source.h"
 #include "iconengine/module_icon_group_reader.h"
@@ -69,7 +70,7 @@ std::string NameLabel(const platform::ResourceName& name) {
 
 ChosenGroup ReadChosenGroup(const std::string& source, const GroupChoice& choice) {
   ChosenGroup chosen;
-  const platform::PathSource input(platform::SystemPlatform(), source);
+  const platform::PathSource input(CommandPlatform(), source);
   iconengine::IconSource opened =
       iconengine::OpenIconSource(input, iconengine::KindRule::kByContent);
   if (opened.failure != ExtractionFailure::kNone) {

@@ -39,10 +39,23 @@ constexpr ValueOption kValueOptions[] = {
     {"--png", "a size", &RawOptions::png},
 };
 
-bool ParseWithLibrary(int argc, const char* const* argv, RawOptions* raw, std::string* problem) {
+// Windows' way to ask a command for its help.
+bool AsksForWindowsHelp(const std::string& argument) {
+#ifdef _WIN32
+  return argument == "/?";
+#else
+  (void)argument;
+  return false;
+#endif
+}
+
+bool ParseWithLibrary(const std::vector<std::string>& arguments, RawOptions* raw,
+                      std::string* problem) {
   CLI::App app{"", "tesvarov-extract"};
   app.set_help_flag();
   app.allow_extras();
+  // CLI11 would take "/name" for an option on Windows; a rooted path is a path.
+  app.allow_windows_style_options(false);
   app.add_flag("--clipboard", raw->clipboard);
   app.add_flag("--list", raw->list);
   app.add_flag("--all", raw->all);
@@ -55,8 +68,13 @@ bool ParseWithLibrary(int argc, const char* const* argv, RawOptions* raw, std::s
     app.add_option(option.flag, raw->*option.values)->expected(0, 1)->allow_extra_args(false);
   }
   app.add_option("operands", raw->operands);
+  // CLI11 takes the arguments last first.
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  for (std::string& argument : reversed) {
+    if (AsksForWindowsHelp(argument)) argument = "--help";
+  }
   try {
-    app.parse(argc, argv);
+    app.parse(reversed);
   } catch (const CLI::ParseError& error) {
     *problem = error.what();
     return false;
@@ -120,11 +138,11 @@ std::optional<platform::ResourceName> ParseResourceName(const std::string& text)
   return platform::ResourceName::FromText(text);
 }
 
-bool ParseCommandLine(int argc, const char* const* argv, CommandLine* command,
+bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* command,
                       std::string* problem) {
   *command = CommandLine{};
   RawOptions raw;
-  if (!ParseWithLibrary(argc, argv, &raw, problem)) return false;
+  if (!ParseWithLibrary(arguments, &raw, problem)) return false;
 
   const int actions =
       int{raw.clipboard} + int{raw.list} + int{raw.all} + int{raw.help} + int{raw.version};
@@ -210,11 +228,15 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine* command,
     *problem = "too many arguments";
     return false;
   }
-  for (const std::string& operand : raw.operands) {
+  for (std::string& operand : raw.operands) {
     if (operand.empty()) {
       *problem = "empty file name";
       return false;
     }
+#ifdef _WIN32
+    // Printed as the user gave them, with the separators Windows shows.
+    std::replace(operand.begin(), operand.end(), '/', '\\');
+#endif
   }
   if (command->action == Action::kExtract || command->action == Action::kExtractAll) {
     command->target = raw.operands.back();

@@ -29,8 +29,11 @@ struct CommandLine {
   std::optional<int32_t> pngSize;  // kExtractAll writes PNGs of this size
 };
 
-// False with a one-line `problem` when the arguments are not a valid use.
-bool ParseCommandLine(int argc, const char* const* argv, CommandLine* command,
+// The arguments after the program's name, in UTF-8. False with a one-line
+// `problem` when they are not a valid use. Options begin with "-" alone, so
+// that any other argument is a path; on Windows "/?" asks for the help, and
+// paths are given Windows' own separators.
+bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* command,
                       std::string* problem);
 
 // A resource name as wrestool's --name takes it: "101" or "#101" is the

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cli/console_text.h"
+
 #ifdef _WIN32
-#include <io.h>
+#include <windows.h>
 #else
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -15,16 +17,14 @@ namespace {
 
 constexpr int kBarWidth = 24;
 
-bool StderrIsTerminal() {
-#ifdef _WIN32
-  return _isatty(_fileno(stderr)) != 0;
-#else
-  return isatty(STDERR_FILENO) != 0;
-#endif
-}
-
 int TerminalColumns() {
-#ifndef _WIN32
+#ifdef _WIN32
+  CONSOLE_SCREEN_BUFFER_INFO console{};
+  if (GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &console) &&
+      console.dwSize.X > 0) {
+    return console.dwSize.X;
+  }
+#else
   winsize size{};
   if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
 #endif
@@ -49,15 +49,20 @@ std::string ProgressLine(int64_t done, int64_t total, double seconds, const std:
   line += "  ";
   const size_t room = columns > 1 ? static_cast<size_t>(columns - 1) : 0;
   if (line.size() >= room) return line.substr(0, room);
-  // The end of a long name says more than its start.
+  // The end of a long name says more than its start; it is cut between
+  // characters, not inside one's UTF-8 bytes.
   const size_t left = room - line.size();
   if (current.size() <= left) return line + current;
   if (left <= 3) return line.substr(0, line.size() - 2);
-  return line + "..." + current.substr(current.size() - (left - 3));
+  size_t from = current.size() - (left - 3);
+  while (from < current.size() && (static_cast<unsigned char>(current[from]) & 0xC0) == 0x80) {
+    ++from;
+  }
+  return line + "..." + current.substr(from);
 }
 
 ProgressBar::ProgressBar(int64_t total)
-    : shown_(StderrIsTerminal()), total_(total), start_(std::chrono::steady_clock::now()) {
+    : shown_(ErrorIsTerminal()), total_(total), start_(std::chrono::steady_clock::now()) {
   if (shown_) columns_ = TerminalColumns();
 }
 
@@ -68,15 +73,15 @@ void ProgressBar::Draw(int64_t done, const std::string& current) {
   const std::string line = ProgressLine(done, total_, seconds, current, columns_);
   // Padded to the width instead of an erase sequence, which not every
   // console understands.
-  (void)std::fprintf(stderr, "\r%-*s", columns_ - 1, line.c_str());
-  (void)std::fflush(stderr);
+  const size_t width = columns_ > 1 ? static_cast<size_t>(columns_ - 1) : 0;
+  WriteError("\r" + line + std::string(width > line.size() ? width - line.size() : 0, ' '));
   drawn_ = true;
 }
 
 void ProgressBar::Clear() {
   if (!drawn_) return;
-  (void)std::fprintf(stderr, "\r%*s\r", columns_ - 1, "");
-  (void)std::fflush(stderr);
+  const size_t width = columns_ > 1 ? static_cast<size_t>(columns_ - 1) : 0;
+  WriteError("\r" + std::string(width, ' ') + "\r");
   drawn_ = false;
 }
 

@@ -1,19 +1,21 @@
 // tesvarov-extract: the extraction engine from the command line.
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cli/batch_run.h"
 #include "cli/chosen_group.h"
 #include "cli/command_line.h"
+#include "cli/command_platform.h"
+#include "cli/console_text.h"
 #include "cli/failure_messages.h"
 #include "cli/group_listing_output.h"
 #include "cli/interruption.h"
 #include "cli/png_output.h"
+#include "cli/program_arguments.h"
 #include "iconengine/bmp_file_writer.h"
 #include "iconengine/clipboard_export.h"
 #include "iconengine/ico_file_writer.h"
 #include "iconengine/icon_group_listing.h"
-#include "platform/platform.h"
 #include "platform/source.h"
 
 #ifndef TESVAROV_VERSION
@@ -27,13 +29,11 @@ constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kWrongUsage = 2;
 
-void Complain(const std::string& message) {
-  (void)std::fprintf(stderr, "tesvarov-extract: %s\n", message.c_str());
-}
+void Complain(const std::string& message) { WriteError("tesvarov-extract: " + message + "\n"); }
 
 int WrongUsage(const std::string& problem) {
   Complain(problem);
-  (void)std::fputs(kUsage, stderr);
+  WriteError(kUsage);
   return kWrongUsage;
 }
 
@@ -78,27 +78,25 @@ int ExtractToFile(const CommandLine& command, const std::string& kind) {
   const InterruptionGuard interruptions;
   if (kind == "ico") {
     const platform::Status written =
-        iconengine::WriteIcoFile(platform::SystemPlatform(), set, target.c_str());
+        iconengine::WriteIcoFile(CommandPlatform(), set, target.c_str());
     if (!written) return Failed(CannotWrite(target, written));
-    std::printf("wrote %s: %s, %s\n", target.c_str(), chosen.label.c_str(), images.c_str());
+    WriteOut("wrote " + target + ": " + chosen.label + ", " + images + "\n");
   } else if (kind == "bmp") {
     if (!CheckFirstImageForBitmap(set, chosen, source, "written", &problem)) {
       return Failed(problem);
     }
     const platform::Status written =
-        iconengine::WriteBmpFile(platform::SystemPlatform(), target.c_str(), set.images[0]);
+        iconengine::WriteBmpFile(CommandPlatform(), target.c_str(), set.images[0]);
     if (!written) return Failed(CannotWrite(target, written));
-    std::printf("wrote %s: the first image of %s, %s\n", target.c_str(), chosen.label.c_str(),
-                images.c_str());
+    WriteOut("wrote " + target + ": the first image of " + chosen.label + ", " + images + "\n");
   } else {
     std::string written;
     if (!WriteGroupAsPng(set, command.size, chosen.group + " of " + source, target, &written,
                          &problem)) {
       return Failed(problem);
     }
-    std::printf("wrote %s: %s, %s\n", target.c_str(), chosen.label.c_str(), written.c_str());
+    WriteOut("wrote " + target + ": " + chosen.label + ", " + written + "\n");
   }
-  (void)std::fflush(stdout);
   return kDone;
 }
 
@@ -110,16 +108,16 @@ int CopyToClipboard(const CommandLine& command) {
   if (!CheckFirstImageForBitmap(*chosen.set, chosen, source, "put on the clipboard", &problem)) {
     return Failed(problem);
   }
-  const platform::Status copied = iconengine::CopyImageToClipboard(
-      platform::SystemPlatform().clipboard(), chosen.set->images[0]);
+  const platform::Status copied =
+      iconengine::CopyImageToClipboard(CommandPlatform().clipboard(), chosen.set->images[0]);
   if (!copied) {
     FailureContext context;
     context.failure = iconengine::ExtractionFailure::kClipboardFailed;
     context.cause = copied.failure();
     return Failed(FailureMessage(context));
   }
-  std::printf("copied the first image of %s to the clipboard, %s in the group\n",
-              chosen.label.c_str(), Counted(chosen.set->imageCount, "image", "images").c_str());
+  WriteOut("copied the first image of " + chosen.label + " to the clipboard, " +
+           Counted(chosen.set->imageCount, "image", "images") + " in the group\n");
   return kDone;
 }
 
@@ -127,7 +125,7 @@ int List(const CommandLine& command) {
   const std::string& source = command.sources.front();
   iconengine::ListingOptions options;
   options.kindRule = iconengine::KindRule::kByContent;
-  const platform::PathSource input(platform::SystemPlatform(), source);
+  const platform::PathSource input(CommandPlatform(), source);
   const iconengine::IconGroupListing listing = iconengine::ListIconGroups(input, options);
   if (listing.failure != iconengine::ExtractionFailure::kNone) {
     FailureContext context;
@@ -137,23 +135,30 @@ int List(const CommandLine& command) {
     return Failed(FailureMessage(context));
   }
   const std::string text = command.json ? ListingAsJson(source, listing) : ListingAsText(listing);
-  (void)std::fputs(text.c_str(), stdout);
+  WriteOut(text);
   return kDone;
 }
 
-int Run(int argc, const char* const* argv) {
+int Run(const std::vector<std::string>& arguments) {
+  // Opened from Explorer, the console would close before the usage could
+  // be read.
+  if (arguments.empty() && HasConsoleOfItsOwn()) {
+    WriteOut(std::string(kUsage) + "\nPress any key to close this window.\n");
+    WaitForKey();
+    return kWrongUsage;
+  }
   CommandLine command;
   std::string problem;
-  if (!ParseCommandLine(argc, argv, &command, &problem)) return WrongUsage(problem);
+  if (!ParseCommandLine(arguments, &command, &problem)) return WrongUsage(problem);
   switch (command.action) {
     case Action::kHelp:
-      (void)std::fputs(kUsage, stdout);
+      WriteOut(kUsage);
       return kDone;
     case Action::kVersion:
-      std::printf("tesvarov-extract %s\n", TESVAROV_VERSION);
+      WriteOut(std::string("tesvarov-extract ") + TESVAROV_VERSION + "\n");
       return kDone;
     case Action::kExtract: {
-      const std::string kind = platform::SystemPlatform().LowerCaseKind(command.target.c_str());
+      const std::string kind = CommandPlatform().LowerCaseKind(command.target.c_str());
       if (kind != "ico" && kind != "bmp" && kind != "png") {
         return WrongUsage("TARGET must end in ico, bmp or png: " + command.target);
       }
@@ -173,4 +178,6 @@ int Run(int argc, const char* const* argv) {
 }  // namespace
 }  // namespace tesvarov::cli
 
-int main(int argc, char** argv) { return tesvarov::cli::Run(argc, argv); }
+int main(int argc, char** argv) {
+  return tesvarov::cli::Run(tesvarov::cli::ProgramArguments(argc, argv));
+}

@@ -168,7 +168,6 @@ function(tesvarov_enforce_layers)
     # The Python module: its own folder, and the C API's header through the library.
     _tesvarov_layer(tesvarov_python PATHS python TARGETS tesvarov_python)
   endif()
-  _tesvarov_layer(tesvarov_cli PATHS cli TARGETS tesvarov_cli tesvarov-extract)
 
   if(WIN32)
     # The window facilities call Win32 themselves and take only its handle
@@ -181,6 +180,13 @@ function(tesvarov_enforce_layers)
     _tesvarov_layer(tesvarov_forms PATHS forms TARGETS tesvarov_forms
       PASSES tesvarov_win32_handle_owners tesvarov_platform_text)
     _tesvarov_layer(tesvarov_shell PATHS shell TARGETS tesvarov_shell tesvarov)
+  endif()
+  if(WIN32)
+    # The command's arguments and console text go through UTF-16.
+    _tesvarov_layer(tesvarov_cli PATHS cli TARGETS tesvarov_cli tesvarov-extract
+      SEES tesvarov_platform_text tesvarov_win32_handle_owners)
+  else()
+    _tesvarov_layer(tesvarov_cli PATHS cli TARGETS tesvarov_cli tesvarov-extract)
   endif()
 
   get_property(subdirectories DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY SUBDIRECTORIES)

@@ -14,6 +14,8 @@ const char* FailureKindText(FailureKind kind) {
       return "is in use by another program";
     case FailureKind::kIsFolder:
       return "is a folder";
+    case FailureKind::kNotAFolder:
+      return "is not a folder";
     case FailureKind::kReadFailed:
       return "cannot be read";
     case FailureKind::kCannotCreate:

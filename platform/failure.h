@@ -15,6 +15,7 @@ enum class FailureKind : uint8_t {
   kAccessDenied,   // the system refuses access to it
   kInUse,          // another program holds the file
   kIsFolder,       // a folder where a file was wanted
+  kNotAFolder,     // a file where a folder was wanted
   kReadFailed,     // the system refused a read of an open file
   kCannotCreate,   // a new file cannot be made (folder missing or read-only)
   kAlreadyExists,  // a new file was asked for where one exists

@@ -6,24 +6,43 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/folders.h"
 #include "platform/platform.h"
 #include "platform/source.h"
+#include "platform/text_encoding.h"
 
 namespace tesvarov::platform::os {
 
+// Every path is spelled in `encoding`; on Linux it is the file system's
+// bytes either way.
+
 // Held without sharing: CreateFileA with share mode 0, or on Linux an
 // exclusive advisory lock that fails at once when another holder has one.
-Result<FileHandle> OpenFileForReading(const char* path);
+Result<FileHandle> OpenFileForReading(TextEncoding encoding, const char* path);
 // Shared with other readers, as the loader opens a module.
-Result<FileHandle> OpenFileForSharedReading(const char* path);
+Result<FileHandle> OpenFileForSharedReading(TextEncoding encoding, const char* path);
 // Fails when the file exists.
-Result<FileHandle> CreateNewFileForWriting(const char* path);
+Result<FileHandle> CreateNewFileForWriting(TextEncoding encoding, const char* path);
 // Puts `from` in the place of `to`, replacing an existing `to` at once.
-Status MoveIntoPlace(const char* from, const char* to);
-Status RemoveFile(const char* path);
+Status MoveIntoPlace(TextEncoding encoding, const char* from, const char* to);
+Status RemoveFile(TextEncoding encoding, const char* path);
 
-// The loader's view of a module as data where there is one, else our reader.
-Result<ModuleHandle> OpenModuleAsData(const char* path);
+// Our own reader over a module file: the NE reader alone, or the whole one.
+using ModuleFileReader = Result<ModuleHandle> (*)(FileHandle file, TextEncoding names);
+
+// The loader's view of a module as data where there is one, else
+// `unloadable`'s over the file; resource names come in `encoding` too. On
+// Linux our whole reader, always.
+Result<ModuleHandle> OpenModuleAsData(TextEncoding encoding, const char* path,
+                                      ModuleFileReader unloadable);
+
+// What the path names, following symbolic links.
+Result<PathKind> KindOfPath(TextEncoding encoding, const char* path);
+// The entries of a folder, without "." and "..", in no particular order;
+// symbolic links and junctions are told as such, not followed.
+Result<FolderListing> ReadFolder(TextEncoding encoding, const char* path);
+// One new folder; kAlreadyExists when something of that name is there.
+Status MakeFolder(TextEncoding encoding, const char* path);
 
 // The length of an open descriptor's file; kIsFolder for a folder.
 Result<uint64_t> DescriptorSize(NativeDescriptor descriptor);
@@ -36,9 +55,10 @@ Result<size_t> ReadDescriptorAt(NativeDescriptor descriptor, uint64_t offset,
 Clipboard& SystemClipboard();
 
 // The path's last up-to-three bytes, lower-cased as the system does.
-std::string LowerCaseKind(const char* path);
+std::string LowerCaseKind(TextEncoding encoding, const char* path);
 
-// The system's words for one of its codes (strerror, FormatMessage).
+// The system's words for one of its codes (strerror, FormatMessage), in
+// UTF-8 on Windows too.
 std::string SystemErrorText(uint32_t systemCode);
 
 }  // namespace tesvarov::platform::os

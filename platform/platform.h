@@ -97,8 +97,14 @@ class Platform : public Interface {
 };
 
 // The platform of this build: the operating system's files, modules and
-// clipboard. Stateless apart from the clipboard, and safe to use from many
+// clipboard, taking paths and giving resource names in the system's code
+// page. Stateless apart from the clipboard, and safe to use from many
 // threads at once for files and modules.
 Platform& SystemPlatform();
+
+// The same system in UTF-8, paths of any length: for the command line.
+// Modules the Windows loader cannot open as data (paths too long for it,
+// as under Wine) are read by our own reader.
+Platform& Utf8SystemPlatform();
 
 }  // namespace tesvarov::platform

@@ -1,35 +1,20 @@
-#include "platform/os_calls.h"
-#include "platform/platform.h"
+#include "platform/modulefile/module_file.h"
+#include "platform/os_platform.h"
 
 namespace tesvarov::platform {
 namespace {
 
-class OsPlatform final : public Platform {
- public:
-  Result<FileHandle> OpenForReading(const char* path) override {
-    return os::OpenFileForReading(path);
-  }
-  Result<FileHandle> OpenForSharedReading(const char* path) override {
-    return os::OpenFileForSharedReading(path);
-  }
-  Result<FileHandle> CreateNewForWriting(const char* path) override {
-    return os::CreateNewFileForWriting(path);
-  }
-  Status ReplaceFile(const char* from, const char* to) override {
-    return os::MoveIntoPlace(from, to);
-  }
-  Status RemoveFile(const char* path) override { return os::RemoveFile(path); }
-  Result<ModuleHandle> OpenModuleAsData(const char* path) override {
-    return os::OpenModuleAsData(path);
-  }
-  Clipboard& clipboard() override { return os::SystemClipboard(); }
-  std::string LowerCaseKind(const char* path) override { return os::LowerCaseKind(path); }
-};
+// The Windows program's loader opens every PE module it reads; our NE
+// reader covers the 16-bit modules it refuses, without the PE reader's
+// weight in the program.
+Result<ModuleHandle> ReadNeModule(FileHandle file, TextEncoding /*names*/) {
+  return modulefile::OpenNeModuleFile(std::move(file));
+}
 
 }  // namespace
 
 Platform& SystemPlatform() {
-  static OsPlatform platform;
+  static OsPlatform platform(TextEncoding::kCodePage, ReadNeModule);
   return platform;
 }
 

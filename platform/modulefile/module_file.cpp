@@ -39,11 +39,11 @@ Result<NewHeader> FindNewHeader(FileHandle file) {
 
 }  // namespace
 
-Result<ModuleHandle> OpenModuleFile(FileHandle file) {
+Result<ModuleHandle> OpenModuleFile(FileHandle file, TextEncoding names) {
   Result<NewHeader> found = FindNewHeader(std::move(file));
   if (!found) return found.failure();
   if (found->isNe) return OpenNeModule(std::move(found->file), found->offset);
-  return OpenPeModule(std::move(found->file), found->offset);
+  return OpenPeModule(std::move(found->file), found->offset, names);
 }
 
 // Kept apart from the PE reader, so that a program that reads only NE

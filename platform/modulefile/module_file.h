@@ -7,13 +7,16 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/text_encoding.h"
 
 namespace tesvarov::platform::modulefile {
 
 // Takes the file, open for reading, and keeps it for the module's life.
 // kBadSignature when it is neither a PE nor an NE module, kTruncated when
 // its headers do not fit the file, the read's failure when a read fails.
-Result<ModuleHandle> OpenModuleFile(FileHandle file);
+// PE text names are handed out and looked up in `names` (on Windows; on
+// Linux they are UTF-8 either way).
+Result<ModuleHandle> OpenModuleFile(FileHandle file, TextEncoding names = TextEncoding::kCodePage);
 
 // The same, for 16-bit NE modules only; kBadSignature for anything else.
 Result<ModuleHandle> OpenNeModuleFile(FileHandle file);

@@ -57,10 +57,12 @@ struct Directory {
 
 class PeModule final : public Module {
  public:
-  PeModule(BoundedFile file, std::unique_ptr<Section[]> sections, uint32_t sectionCount)
+  PeModule(BoundedFile file, std::unique_ptr<Section[]> sections, uint32_t sectionCount,
+           TextEncoding names)
       : file_(std::move(file)),
         sections_(std::move(sections)),
         sectionCount_(sectionCount),
+        names_(names),
         preferredLanguages_(PreferredResourceLanguages()) {}
 
   // Places the resource directory: the section that holds its RVA bounds
@@ -98,7 +100,7 @@ class PeModule final : public Module {
       ResourceName name = ResourceName::FromId(entry.id());
       if (entry.isNamed()) {
         if (Status read = ReadName(entry, &text); !read) return read;
-        name = ResourceName::FromText(SystemTextFromUtf16(text));
+        name = ResourceName::FromText(SystemTextFromUtf16(text, names_));
       }
       if (!visitor(name, context)) break;
     }
@@ -277,7 +279,7 @@ class PeModule final : public Module {
       const Entry entry = directory.At(i);
       if (!entry.isNamed()) continue;
       const Status read = ReadName(entry, &text);
-      if (read && SameUtf16Name(text, name.text)) return entry;
+      if (read && SameUtf16Name(text, name.text, names_)) return entry;
       if (!read && unreadable) unreadable = read;
     }
     if (!unreadable) return unreadable.failure();
@@ -317,6 +319,7 @@ class PeModule final : public Module {
   BoundedFile file_;
   std::unique_ptr<Section[]> sections_;
   uint32_t sectionCount_;
+  TextEncoding names_;
   // Taken once, when the module is opened: the user's locale does not
   // change in the middle of a command.
   std::vector<uint16_t> preferredLanguages_;
@@ -354,7 +357,7 @@ Result<std::unique_ptr<Section[]>> ReadSections(BoundedFile& file, uint64_t offs
 
 }  // namespace
 
-Result<ModuleHandle> OpenPeModule(BoundedFile file, uint32_t peOffset) {
+Result<ModuleHandle> OpenPeModule(BoundedFile file, uint32_t peOffset, TextEncoding names) {
   uint8_t coff[formats::kPeSignatureSize + formats::kCoffHeaderSize];
   if (Status read = file.ReadSignedAt(peOffset, coff, formats::kPeSignature); !read) {
     return read.failure();
@@ -393,7 +396,7 @@ Result<ModuleHandle> OpenPeModule(BoundedFile file, uint32_t peOffset) {
       ReadSections(file, optionalOffset + optionalSize, sectionCount);
   if (!sections) return sections.failure();
   std::unique_ptr<PeModule> module(
-      new (std::nothrow) PeModule(std::move(file), std::move(*sections), sectionCount));
+      new (std::nothrow) PeModule(std::move(file), std::move(*sections), sectionCount, names));
   if (!module) return FailureOf(FailureKind::kOutOfMemory);
   module->LocateResources(resourceRva);
   return ModuleHandle(std::move(module));

@@ -6,12 +6,14 @@
 
 #include "platform/modulefile/bounded_file.h"
 #include "platform/platform.h"
+#include "platform/text_encoding.h"
 
 namespace tesvarov::platform::modulefile {
 
 // `peOffset` is where the DOS header says the "PE\0\0" signature is.
 // kBadSignature when there is none, kBadHeader for an optional header of
 // neither PE32 nor PE32+, kTruncated when the headers do not fit the file.
-Result<ModuleHandle> OpenPeModule(BoundedFile file, uint32_t peOffset);
+// Text names are in `names`.
+Result<ModuleHandle> OpenPeModule(BoundedFile file, uint32_t peOffset, TextEncoding names);
 
 }  // namespace tesvarov::platform::modulefile

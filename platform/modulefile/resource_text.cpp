@@ -75,28 +75,34 @@ char32_t UpperCase(char32_t c) {
 
 #ifdef _WIN32
 
-std::string SystemTextFromUtf16(std::u16string_view text) {
+namespace {
+UINT CodePageOf(TextEncoding encoding) {
+  return encoding == TextEncoding::kUtf8 ? CP_UTF8 : CP_ACP;
+}
+}  // namespace
+
+std::string SystemTextFromUtf16(std::u16string_view text, TextEncoding encoding) {
   const std::wstring_view wide(reinterpret_cast<const wchar_t*>(text.data()), text.size());
-  return win32::CodePageFromWide(wide, CP_ACP, 0, nullptr);
+  return win32::CodePageFromWide(wide, CodePageOf(encoding), 0, nullptr);
 }
 
 namespace {
-std::u16string Utf16FromSystemText(std::string_view text) {
-  const std::wstring wide = win32::WideFromCodePage(text, CP_ACP);
+std::u16string Utf16FromSystemText(std::string_view text, TextEncoding encoding) {
+  const std::wstring wide = win32::WideFromCodePage(text, CodePageOf(encoding));
   return {wide.begin(), wide.end()};
 }
 }  // namespace
 
 #else
 
-std::string SystemTextFromUtf16(std::u16string_view text) {
+std::string SystemTextFromUtf16(std::u16string_view text, TextEncoding /*encoding*/) {
   std::string out;
   for (size_t i = 0; i < text.size();) AppendUtf8(out, NextUtf16(text, &i));
   return out;
 }
 
 namespace {
-std::u16string Utf16FromSystemText(std::string_view text) {
+std::u16string Utf16FromSystemText(std::string_view text, TextEncoding /*encoding*/) {
   std::u16string out;
   for (size_t i = 0; i < text.size();) {
     const char32_t c = NextUtf8(text, &i);
@@ -113,8 +119,8 @@ std::u16string Utf16FromSystemText(std::string_view text) {
 
 #endif
 
-bool SameUtf16Name(std::u16string_view stored, std::string_view wanted) {
-  const std::u16string wantedUtf16 = Utf16FromSystemText(wanted);
+bool SameUtf16Name(std::u16string_view stored, std::string_view wanted, TextEncoding encoding) {
+  const std::u16string wantedUtf16 = Utf16FromSystemText(wanted, encoding);
   const std::u16string_view other = wantedUtf16;
   size_t i = 0;
   size_t j = 0;

@@ -105,21 +105,21 @@ Failure CreationFailure(int error) {
 
 namespace tesvarov::platform::os {
 
-Result<FileHandle> OpenFileForReading(const char* path) {
+Result<FileHandle> OpenFileForReading(TextEncoding /*encoding*/, const char* path) {
   return posix::OpenExistingForReading(path, LOCK_EX);
 }
 
-Result<FileHandle> OpenFileForSharedReading(const char* path) {
+Result<FileHandle> OpenFileForSharedReading(TextEncoding /*encoding*/, const char* path) {
   return posix::OpenExistingForReading(path, LOCK_SH);
 }
 
-Result<FileHandle> CreateNewFileForWriting(const char* path) {
+Result<FileHandle> CreateNewFileForWriting(TextEncoding /*encoding*/, const char* path) {
   posix::UniqueFd fd(open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (!fd) return posix::CreationFailure(errno);
   return posix::LockAndAdopt(std::move(fd), LOCK_EX, FailureKind::kCannotCreate);
 }
 
-Status MoveIntoPlace(const char* from, const char* to) {
+Status MoveIntoPlace(TextEncoding /*encoding*/, const char* from, const char* to) {
   // An existing target must be one we may write to, as on Windows, where a
   // read-only file is not replaced; the new file takes over its permissions.
   // A target that another process holds open under our lock is in use.
@@ -143,7 +143,7 @@ Status MoveIntoPlace(const char* from, const char* to) {
   return Status::Ok();
 }
 
-Status RemoveFile(const char* path) {
+Status RemoveFile(TextEncoding /*encoding*/, const char* path) {
   // Removing a file writes to its folder.
   if (unlink(path) != 0) return posix::ErrnoFailure(errno, FailureKind::kWriteFailed);
   return Status::Ok();

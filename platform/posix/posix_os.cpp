@@ -22,10 +22,11 @@ namespace {
 
 // Our own reader over a file opened as the loader opens one, shared with
 // other readers.
-Result<ModuleHandle> OpenModuleAsData(const char* path) {
-  Result<FileHandle> file = OpenFileForSharedReading(path);
+Result<ModuleHandle> OpenModuleAsData(TextEncoding encoding, const char* path,
+                                      ModuleFileReader /*unloadable*/) {
+  Result<FileHandle> file = OpenFileForSharedReading(encoding, path);
   if (!file) return file.failure();
-  return modulefile::OpenModuleFile(std::move(*file));
+  return modulefile::OpenModuleFile(std::move(*file), encoding);
 }
 
 Clipboard& SystemClipboard() {
@@ -33,7 +34,9 @@ Clipboard& SystemClipboard() {
   return clipboard;
 }
 
-std::string LowerCaseKind(const char* path) { return AsciiLowerCaseKind(path); }
+std::string LowerCaseKind(TextEncoding /*encoding*/, const char* path) {
+  return AsciiLowerCaseKind(path);
+}
 
 std::string SystemErrorText(uint32_t systemCode) {
   char buffer[256] = {};

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "platform/failure.h"
+#include "platform/win32/path_calls.h"
 
 namespace tesvarov::platform::win32 {
 
@@ -26,6 +27,9 @@ inline Failure SystemFailure(DWORD code, FailureKind callKind) {
     case ERROR_LOCK_VIOLATION:
       kind = FailureKind::kInUse;
       break;
+    case ERROR_NO_UNICODE_TRANSLATION:
+      kind = FailureKind::kNotFound;
+      break;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
       kind = FailureKind::kOutOfMemory;
@@ -39,9 +43,10 @@ inline Failure SystemFailure(DWORD code, FailureKind callKind) {
 // The same for a call that named `path`. Windows refuses to open a folder
 // as a file with ERROR_ACCESS_DENIED, the code of a true refusal too: the
 // path's attributes tell the two apart.
-inline Failure PathFailure(DWORD code, const char* path, FailureKind callKind) {
+inline Failure PathFailure(DWORD code, TextEncoding encoding, const char* path,
+                           FailureKind callKind) {
   if (code == ERROR_ACCESS_DENIED) {
-    const DWORD attributes = GetFileAttributesA(path);
+    const DWORD attributes = FileAttributesIn(encoding, path);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       return FailureOf(FailureKind::kIsFolder, code);
     }

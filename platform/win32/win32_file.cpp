@@ -6,6 +6,7 @@
 
 #include "platform/os_calls.h"
 #include "platform/win32/owned_handles.h"
+#include "platform/win32/path_calls.h"
 #include "platform/win32/system_failure.h"
 
 namespace tesvarov::platform::win32 {
@@ -92,11 +93,10 @@ Result<FileHandle> Adopt(HANDLE opened) {
   return file;
 }
 
-Result<FileHandle> OpenExisting(const char* path, DWORD share) {
-  HANDLE opened = CreateFileA(path, GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+Result<FileHandle> OpenExisting(TextEncoding encoding, const char* path, DWORD share) {
+  HANDLE opened = CreateFileIn(encoding, path, GENERIC_READ, share, OPEN_EXISTING);
   if (opened == INVALID_HANDLE_VALUE) {
-    return PathFailure(GetLastError(), path, FailureKind::kCannotOpen);
+    return PathFailure(GetLastError(), encoding, path, FailureKind::kCannotOpen);
   }
   return Adopt(opened);
 }
@@ -118,30 +118,32 @@ Failure CreationFailure(DWORD code) {
 
 namespace tesvarov::platform::os {
 
-Result<FileHandle> OpenFileForReading(const char* path) { return win32::OpenExisting(path, 0); }
-
-Result<FileHandle> OpenFileForSharedReading(const char* path) {
-  return win32::OpenExisting(path, FILE_SHARE_READ);
+Result<FileHandle> OpenFileForReading(TextEncoding encoding, const char* path) {
+  return win32::OpenExisting(encoding, path, 0);
 }
 
-Result<FileHandle> CreateNewFileForWriting(const char* path) {
-  HANDLE opened =
-      CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+Result<FileHandle> OpenFileForSharedReading(TextEncoding encoding, const char* path) {
+  return win32::OpenExisting(encoding, path, FILE_SHARE_READ);
+}
+
+Result<FileHandle> CreateNewFileForWriting(TextEncoding encoding, const char* path) {
+  HANDLE opened = win32::CreateFileIn(encoding, path, GENERIC_WRITE, 0, CREATE_NEW);
   if (opened == INVALID_HANDLE_VALUE) return win32::CreationFailure(GetLastError());
   return win32::Adopt(opened);
 }
 
-Status MoveIntoPlace(const char* from, const char* to) {
-  if (!MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING)) {
-    return win32::PathFailure(GetLastError(), to, FailureKind::kCannotReplace);
+Status MoveIntoPlace(TextEncoding encoding, const char* from, const char* to) {
+  if (!win32::MoveFileReplacingIn(encoding, from, to)) {
+    return win32::PathFailure(GetLastError(), encoding, to, FailureKind::kCannotReplace);
   }
   return Status::Ok();
 }
 
-Status RemoveFile(const char* path) {
+Status RemoveFile(TextEncoding encoding, const char* path) {
   // Removing a file writes to its folder.
-  if (!DeleteFileA(path))
-    return win32::PathFailure(GetLastError(), path, FailureKind::kWriteFailed);
+  if (!win32::DeleteFileIn(encoding, path)) {
+    return win32::PathFailure(GetLastError(), encoding, path, FailureKind::kWriteFailed);
+  }
   return Status::Ok();
 }
 

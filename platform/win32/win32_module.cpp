@@ -3,9 +3,12 @@
 #include <windows.h>
 
 #include <new>
+#include <string>
 #include <utility>
 
+#include "platform/win32/code_page_text.h"
 #include "platform/win32/owned_handles.h"
+#include "platform/win32/path_calls.h"
 #include "platform/win32/system_failure.h"
 
 namespace tesvarov::platform::win32 {
@@ -17,17 +20,28 @@ struct Enumeration {
   bool stopped;
 };
 
-BOOL CALLBACK VisitName(HMODULE /*module*/, LPCSTR /*type*/, LPSTR name, LONG_PTR param) {
+BOOL Visit(const ResourceName& name, LONG_PTR param) {
   auto* enumeration = reinterpret_cast<Enumeration*>(param);
-  ResourceName resourceName =
-      IS_INTRESOURCE(name)
-          ? ResourceName::FromId(static_cast<uint16_t>(reinterpret_cast<ULONG_PTR>(name)))
-          : ResourceName::FromText(name);
-  if (!enumeration->visitor(resourceName, enumeration->context)) {
+  if (!enumeration->visitor(name, enumeration->context)) {
     enumeration->stopped = true;
     return FALSE;
   }
   return TRUE;
+}
+
+uint16_t IdOf(const void* name) { return static_cast<uint16_t>(reinterpret_cast<ULONG_PTR>(name)); }
+
+BOOL CALLBACK VisitName(HMODULE /*module*/, LPCSTR /*type*/, LPSTR name, LONG_PTR param) {
+  return Visit(
+      IS_INTRESOURCE(name) ? ResourceName::FromId(IdOf(name)) : ResourceName::FromText(name),
+      param);
+}
+
+// Text names in UTF-8; a name that is not whole UTF-16 keeps its place with
+// U+FFFD for the broken part.
+BOOL CALLBACK VisitWideName(HMODULE /*module*/, LPCWSTR /*type*/, LPWSTR name, LONG_PTR param) {
+  if (IS_INTRESOURCE(name)) return Visit(ResourceName::FromId(IdOf(name)), param);
+  return Visit(ResourceName::FromText(CodePageFromWide(name, CP_UTF8, 0, nullptr)), param);
 }
 
 LPCSTR AsResourceName(const ResourceName& name) {
@@ -35,6 +49,7 @@ LPCSTR AsResourceName(const ResourceName& name) {
 }
 
 LPCSTR AsResourceType(ResourceType type) { return MAKEINTRESOURCEA(static_cast<WORD>(type)); }
+LPCWSTR AsWideResourceType(ResourceType type) { return MAKEINTRESOURCEW(static_cast<WORD>(type)); }
 
 // The loader's codes for a module without a resource section, or without
 // the type in it.
@@ -44,15 +59,17 @@ bool LacksTheType(DWORD code) {
 
 class LoaderModule final : public Module {
  public:
-  explicit LoaderModule(UniqueModule module) : module_(std::move(module)) {}
+  LoaderModule(UniqueModule module, TextEncoding encoding)
+      : module_(std::move(module)), encoding_(encoding) {}
 
   Status EnumerateNames(ResourceType type, NameVisitor visitor, void* context) override {
     Enumeration enumeration{visitor, context, false};
-    if (EnumResourceNamesA(module_.Get(), AsResourceType(type), VisitName,
-                           reinterpret_cast<LONG_PTR>(&enumeration)) ||
-        enumeration.stopped) {
-      return Status::Ok();
-    }
+    const auto param = reinterpret_cast<LONG_PTR>(&enumeration);
+    const BOOL visited =
+        encoding_ == TextEncoding::kUtf8
+            ? EnumResourceNamesW(module_.Get(), AsWideResourceType(type), VisitWideName, param)
+            : EnumResourceNamesA(module_.Get(), AsResourceType(type), VisitName, param);
+    if (visited || enumeration.stopped) return Status::Ok();
     const DWORD code = GetLastError();
     if (LacksTheType(code)) return FailureOf(FailureKind::kNoResources, code);
     return SystemFailure(code, FailureKind::kReadFailed);
@@ -60,7 +77,7 @@ class LoaderModule final : public Module {
 
   Result<std::span<const uint8_t>> LoadResourceBytes(ResourceType type,
                                                      const ResourceName& name) override {
-    HRSRC found = FindResourceA(module_.Get(), AsResourceName(name), AsResourceType(type));
+    HRSRC found = Find(type, name);
     if (found == nullptr) {
       const DWORD code = GetLastError();
       return FailureOf(
@@ -76,7 +93,19 @@ class LoaderModule final : public Module {
   }
 
  private:
+  HRSRC Find(ResourceType type, const ResourceName& name) {
+    if (encoding_ == TextEncoding::kCodePage) {
+      return FindResourceA(module_.Get(), AsResourceName(name), AsResourceType(type));
+    }
+    if (name.isInteger) {
+      return FindResourceW(module_.Get(), MAKEINTRESOURCEW(name.id), AsWideResourceType(type));
+    }
+    const std::wstring text = WideFromCodePage(name.text, CP_UTF8);
+    return FindResourceW(module_.Get(), text.c_str(), AsWideResourceType(type));
+  }
+
   UniqueModule module_;
+  const TextEncoding encoding_;
 };
 
 // The loader's codes for a file that is not a module it can load.
@@ -87,14 +116,14 @@ bool IsNotAModule(DWORD code) {
 
 }  // namespace
 
-Result<ModuleHandle> OpenLoaderModule(const char* path) {
-  UniqueModule module(LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE));
+Result<ModuleHandle> OpenLoaderModule(TextEncoding encoding, const char* path) {
+  UniqueModule module(LoadModuleAsDataIn(encoding, path));
   if (!module) {
     const DWORD code = GetLastError();
     if (IsNotAModule(code)) return FailureOf(FailureKind::kBadSignature, code);
-    return PathFailure(code, path, FailureKind::kCannotOpen);
+    return PathFailure(code, encoding, path, FailureKind::kCannotOpen);
   }
-  ModuleHandle opened(new (std::nothrow) LoaderModule(std::move(module)));
+  ModuleHandle opened(new (std::nothrow) LoaderModule(std::move(module), encoding));
   if (!opened) return FailureOf(FailureKind::kOutOfMemory);
   return opened;
 }

@@ -1,0 +1,64 @@
+#include "cli/program_arguments.h"
+
+#ifdef _WIN32
+#include <shellapi.h>
+#include <windows.h>
+
+#include "platform/win32/code_page_text.h"
+#include "platform/win32/unique_handle.h"
+#endif
+
+namespace tesvarov::cli {
+
+#ifdef _WIN32
+
+namespace {
+using UniqueArgumentList =
+    platform::win32::UniqueHandle<platform::win32::ReleasedBy<HLOCAL, &LocalFree>>;
+}  // namespace
+
+std::vector<std::string> ProgramArguments(int /*argc*/, const char* const* /*argv*/) {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  const UniqueArgumentList owned(static_cast<HLOCAL>(wide));
+  std::vector<std::string> arguments;
+  if (wide == nullptr) return arguments;
+  for (int i = 1; i < count; ++i) {
+    // A lone surrogate, which no file name Windows shows has, becomes
+    // U+FFFD and names no file.
+    arguments.push_back(platform::win32::CodePageFromWide(wide[i], CP_UTF8, 0, nullptr));
+  }
+  return arguments;
+}
+
+bool HasConsoleOfItsOwn() {
+  DWORD processes[2] = {};
+  return GetConsoleProcessList(processes, 2) == 1;
+}
+
+void WaitForKey() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (!GetConsoleMode(input, &mode)) return;
+  FlushConsoleInputBuffer(input);
+  for (;;) {
+    INPUT_RECORD record{};
+    DWORD read = 0;
+    if (!ReadConsoleInputW(input, &record, 1, &read) || read == 0) return;
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+  }
+}
+
+#else
+
+std::vector<std::string> ProgramArguments(int argc, const char* const* argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+bool HasConsoleOfItsOwn() { return false; }
+
+void WaitForKey() {}
+
+#endif
+
+}  // namespace tesvarov::cli

@@ -1,0 +1,41 @@
+// Folders of the system's file system, for callers that walk them (the
+// command line's batches). Paths are spelled in the caller's encoding.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/result.h"
+#include "platform/text_encoding.h"
+
+namespace tesvarov::platform {
+
+enum class PathKind { kFile, kFolder, kLink, kOther };
+
+struct FolderEntry {
+  std::string name;
+  PathKind kind = PathKind::kOther;
+};
+
+struct FolderListing {
+  std::vector<FolderEntry> entries;
+  // Entries whose names the encoding cannot spell (the ANSI code page, or
+  // a name Windows holds that is not whole UTF-16): left out rather than
+  // handed out altered.
+  int64_t unspelled = 0;
+};
+
+// What `path` names, following symbolic links: kNotFound when nothing is
+// there.
+Result<PathKind> KindOfPath(TextEncoding encoding, const std::string& path);
+
+// The entries of the folder, without "." and "..", in no particular order.
+// Links (symbolic links, junctions) are kLink and not followed.
+Result<FolderListing> ReadFolder(TextEncoding encoding, const std::string& path);
+
+// The folder and every missing folder above it. Fine when it is there;
+// kNotAFolder when something else is.
+Status MakeFolders(TextEncoding encoding, const std::string& path);
+
+}  // namespace tesvarov::platform

@@ -1,0 +1,11 @@
+#include "platform/modulefile/module_file.h"
+#include "platform/os_platform.h"
+
+namespace tesvarov::platform {
+
+Platform& Utf8SystemPlatform() {
+  static OsPlatform platform(TextEncoding::kUtf8, modulefile::OpenModuleFile);
+  return platform;
+}
+
+}  // namespace tesvarov::platform
