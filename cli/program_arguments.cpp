@@ -1,8 +1,9 @@
 #include "cli/program_arguments.h"
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs windows.h before it.
+#include <shellapi.h>
 
 #include "platform/win32/code_page_text.h"
 #include "platform/win32/unique_handle.h"
