@@ -1,11 +1,11 @@
-// PNG output through the imaging library (libspng).
+// PNG output through the imaging library (libspng on Linux, WIC on Windows).
 #include "cli/png_output.h"
 
+#include "cli/command_platform.h"
 #include "cli/failure_messages.h"
 
 #include "imaging/imaging.h"
-#include "imaging/png_library.h"
-#include "platform/platform.h"
+#include "imaging/png_codec.h"
 
 namespace tesvarov::cli {
 namespace {
@@ -16,10 +16,10 @@ constexpr uint32_t kLargest = imaging::kMaxImageSide + 1;
 }  // namespace
 
 std::string PngOutputProblem() {
-  if (!imaging::PngLibraryInThisBuild()) return "PNG output is not available in this build";
-  std::string why;
-  if (imaging::Png(&why) != nullptr) return "";
-  return "PNG output needs libspng (package libspng0), which cannot be loaded: " + why;
+  const std::string why = imaging::PngCodecProblem();
+  if (why.empty()) return "";
+  return std::string("PNG output needs ") + imaging::PngCodecName() +
+         ", which cannot be loaded: " + why;
 }
 
 bool WriteGroupAsPng(const iconengine::IconImageSet& set, std::optional<int32_t> size,
@@ -36,8 +36,7 @@ bool WriteGroupAsPng(const iconengine::IconImageSet& set, std::optional<int32_t>
     }
     return false;
   }
-  const platform::Status saved =
-      imaging::WritePng(platform::SystemPlatform(), target.c_str(), best->image);
+  const platform::Status saved = imaging::WritePng(CommandPlatform(), target.c_str(), best->image);
   if (!saved) {
     *problem = "cannot write " + target + BecauseOf(saved.failure());
     return false;

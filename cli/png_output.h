@@ -9,8 +9,8 @@
 
 namespace tesvarov::cli {
 
-// Why PNG files cannot be written (this build has no PNG, or libspng cannot
-// be loaded); empty when they can.
+// Why PNG files cannot be written (libspng cannot be loaded, WIC cannot be
+// started), naming the codec; empty when they can.
 std::string PngOutputProblem();
 
 // Writes the group's image for `size` (the smallest at least that large,

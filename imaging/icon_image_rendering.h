@@ -11,7 +11,8 @@ namespace tesvarov::imaging {
 
 // Reads only the image's own bytes (IconImage::View()). kCannotDraw with
 // the RenderFailure as its detail when the image cannot be drawn;
-// kNoPngLibrary for a PNG image when libspng cannot be loaded.
+// for a PNG image, DecodePng's failures (kNoPngLibrary when libspng cannot
+// be loaded).
 platform::Result<RgbaImage> RenderImage(const iconengine::IconImage& image);
 
 }  // namespace tesvarov::imaging

@@ -1,9 +1,10 @@
-// The libspng functions that decoding and writing PNG call, by address.
+// The libspng functions that decoding and encoding PNG call on Linux, by
+// address.
 // Each program chooses how it has libspng: the thumbnailer, the C API's
 // shared library and the tests link it (png_library_linked.cpp); the
 // command line loads it at the first PNG it draws (png_library_loaded.cpp),
 // so that an extraction that writes no PNG never loads libspng and zlib
-// behind it. The Windows builds have none (png_library_absent.cpp).
+// behind it. The Windows builds use the system's codec instead (WIC).
 #pragma once
 
 #include <spng.h>
@@ -37,10 +38,5 @@ struct PngLibrary {
 
 // libspng, or null when it cannot be loaded; `problem` then says why.
 const PngLibrary* Png(std::string* problem = nullptr);
-
-// False in builds that have no way to reach libspng at all (the Windows
-// builds: png_library_absent.cpp), where PNG images are not drawn and
-// nothing is encoded.
-bool PngLibraryInThisBuild();
 
 }  // namespace tesvarov::imaging

@@ -10,6 +10,4 @@ const PngLibrary* Png(std::string* /*problem*/) {
   return &kLinked;
 }
 
-bool PngLibraryInThisBuild() { return true; }
-
 }  // namespace tesvarov::imaging

@@ -37,6 +37,4 @@ const PngLibrary* Png(std::string* problem) {
   return &loaded->functions;
 }
 
-bool PngLibraryInThisBuild() { return true; }
-
 }  // namespace tesvarov::imaging

@@ -1,4 +1,6 @@
-// RGBA pictures written as PNG files with libspng.
+// RGBA pictures written as PNG files: encoded with libspng on Linux
+// (png_encoding_spng.cpp), with the Windows Imaging Component on Windows
+// (png_encoding_wic.cpp); written the same way on both.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +13,10 @@
 namespace tesvarov::imaging {
 
 // The whole PNG file (8-bit RGBA, non-interlaced) in memory. kCannotEncode
-// for an empty image or one libspng refuses, kOutOfMemory when libspng runs
-// out of memory, kNoPngLibrary when it cannot be loaded.
+// for an empty image or one the encoder refuses (on Windows with the
+// HRESULT as the system code, also when WIC cannot be started),
+// kOutOfMemory when the encoder runs out of memory, kNoPngLibrary when
+// libspng cannot be loaded.
 platform::Result<std::vector<uint8_t>> EncodePng(const RgbaImage& image);
 
 // Encodes and writes the file beside `path` on `system` before putting it in

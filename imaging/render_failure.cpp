@@ -24,6 +24,8 @@ const char* RenderFailureText(RenderFailure failure) {
       return "the image's PNG data does not decode";
     case RenderFailure::kNoImage:
       return "the icon has no image";
+    case RenderFailure::kNoPngCodec:
+      return "the system's PNG decoder cannot be started";
   }
   return "unknown failure";
 }

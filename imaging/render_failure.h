@@ -19,6 +19,7 @@ enum class RenderFailure : uint16_t {
   kBadColorTable,           // a colour table of more than 256 entries
   kBadPng,                  // a PNG image that does not decode
   kNoImage,                 // the icon has no image with a width to draw
+  kNoPngCodec,              // the system's PNG decoder cannot be started
 };
 
 // A short English description, for messages.

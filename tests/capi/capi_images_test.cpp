@@ -205,15 +205,11 @@ TEST(CApiImages, BestImageAsPixelsAndAsPng) {
         EXPECT_EQ(got, PixelsOf(best->image));
         EXPECT_LE(got.width, size);
         EXPECT_LE(got.height, size);
-#ifdef _WIN32
-        EXPECT_EQ(pngStatus, TESVAROV_NO_PNG_LIBRARY);
-#else
         ASSERT_EQ(pngStatus, TESVAROV_OK);
         const platform::Result<imaging::RgbaImage> decoded =
             imaging::DecodePng(formats::ByteView(pngBytes));
         ASSERT_TRUE(decoded.ok());
         EXPECT_EQ(PixelsOf(*decoded), got);
-#endif
       }
     }
   }
@@ -240,7 +236,7 @@ TEST(CApiImages, BestImageChoosesAndScales) {
     EXPECT_EQ(width, c.width);
     EXPECT_EQ(height, c.width);
   }
-  // A group whose largest image is a PNG: PNG bytes out where PNG is built.
+  // A group whose largest image is a PNG: PNG bytes out.
   const Opened png = OpenPath(FixturePath("module/png-group-x64.dll"));
   ASSERT_EQ(png.status, TESVAROV_OK);
   uint8_t* bytes = nullptr;
@@ -248,14 +244,10 @@ TEST(CApiImages, BestImageChoosesAndScales) {
   const tesvarov_status status =
       tesvarov_best_png(png.source.get(), 0, 256, &bytes, &size, nullptr);
   const Bytes file = Take(bytes, size);
-#ifdef _WIN32
-  EXPECT_EQ(status, TESVAROV_NO_PNG_LIBRARY);
-#else
   ASSERT_EQ(status, TESVAROV_OK);
   const platform::Result<imaging::RgbaImage> decoded = imaging::DecodePng(formats::ByteView(file));
   ASSERT_TRUE(decoded.ok());
   EXPECT_EQ(decoded->width, 256U);
-#endif
 }
 
 // A group that cannot be read fails every call that needs its images alike,

@@ -79,8 +79,6 @@ CASES = [
      r"wrote S/out\.png: group 1 of 1, its 48x48 32bpp image scaled to 32x32\n", "", ["out.png"]),
     ("png of the largest", ["F/module/three-groups-x64.dll", "S/out.png", "--name", "ALPHA"], 0,
      r"wrote S/out\.png: group ALPHA \(1 of 3\), its 48x48 32bpp image\n", "", ["out.png"]),
-    ("png not on Windows", ["F/ico/modern-im.ico", "S/out.png"], 1, "",
-     r"PNG output is not available in this build; write \.ico or \.bmp", []),
     ("all groups", ["--all", "F/module/three-groups-x64.dll", "S"], 0,
      "".join(rf"wrote S/three-groups-x64-{g}\.ico: group {g} of 3 from "
              rf"F/module/three-groups-x64\.dll, 1 image\n" for g in (1, 2, 3)),
@@ -148,6 +146,12 @@ CASES = [
      r"cannot write S/none/out\.ico: " + MISSING, []),
     ("all into a missing folder", ["--all", "F/module/three-groups-x64.dll", "S/none"], 1, "",
      r"cannot write into S/none: " + MISSING, []),
+    ("all into a file", ["--all", "F/module/three-groups-x64.dll", "S/picture"], 1, "",
+     r"cannot write into S/picture: is not a folder", []),
+    # Four groups bound for one folder that cannot be made: told once.
+    ("all where a file takes the folder's place", ["--all", "S/flat", "S/taken"], 1, "",
+     r"cannot write into S/taken/flat: is not a folder\n"
+     r"tesvarov-extract: read 2 files, wrote 0 icon groups; 1 failure above\n$", []),
     ("clipboard without display", ["F/ico/palette4.ico", "--clipboard"], 1, "",
      r"cannot fill the clipboard", []),
     # Exit 2: wrong usage.
@@ -187,6 +191,7 @@ TREES = {
         "out/icons-1.ico", "out/icons-2.ico", "out/icons-3.ico"},
     "all of two folders of one name": {"out/deeper/pic-1.ico", "out/deeper~2/pic-1.ico"},
     "all of two files of one name": {"out/pic-1.ico", "out/pic.ico-1.ico"},
+    "all where a file takes the folder's place": set(),
 }
 # JSON listings, compared as documents.
 JSON = {
@@ -206,10 +211,7 @@ PNG_SIZES = {
                    "three-groups-x64-3.png": (16, 16)},
 }
 # Cases whose stderr holds several lines (the batch's problems and summary).
-SEVERAL_LINES = {"all goes on past a failure"}
-PNG_CASES = {"png of a size", "png of the largest", "all as PNG", "empty group to png"}
-# The Windows builds have no PNG output.
-ONLY_UNDER_WINE = {"png not on Windows"}
+SEVERAL_LINES = {"all goes on past a failure", "all where a file takes the folder's place"}
 
 
 def lay_out_scratch(folder, fixtures, with_tree):
@@ -236,7 +238,12 @@ def lay_out_scratch(folder, fixtures, with_tree):
     # A link out of the folder, which the walk does not follow.
     (tree / "outside.dll").symlink_to(fixtures / "module/one-group-x64.dll")
     (folder / "out").mkdir()
-    return names | {"tree", "out"}
+    (folder / "flat").mkdir()
+    shutil.copy(fixtures / "module/three-groups-x64.dll", folder / "flat/app.dll")
+    shutil.copy(fixtures / "module/one-group-x64.exe", folder / "flat/app.exe")
+    (folder / "taken").mkdir()
+    (folder / "taken/flat").write_text("a file where a folder would go\n")
+    return names | {"tree", "out", "flat", "taken"}
 
 
 def run_program(command, environment):
@@ -376,9 +383,7 @@ def main():
 
     failures = 0
     for label, arguments, status, out_pattern, err_pattern, files in CASES:
-        if wine_prefix and (label in NOT_UNDER_WINE or label in PNG_CASES):
-            continue
-        if not wine_prefix and label in ONLY_UNDER_WINE:
+        if wine_prefix and label in NOT_UNDER_WINE:
             continue
         folder = scratch / re.sub(r"\W+", "-", label)
         shutil.rmtree(folder, ignore_errors=True)

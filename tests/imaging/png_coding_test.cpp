@@ -10,6 +10,7 @@
 #include "imaging/png_decoding.h"
 #include "imaging/png_writing.h"
 #include "platform/platform.h"
+#include "tests/imaging/png_bytes.h"
 
 namespace tesvarov::imaging {
 namespace {
@@ -37,6 +38,66 @@ TEST(PngCoding, WhatIsEncodedDecodesToTheSamePixels) {
   EXPECT_EQ(decoded->width, 37U);
   EXPECT_EQ(decoded->height, 21U);
   EXPECT_EQ(decoded->pixels, original.pixels);
+  // IHDR: bit depth 8, colour type 6 (RGBA), interlace method 0.
+  ASSERT_GT(png->size(), 28U);
+  EXPECT_EQ((*png)[24], 8);
+  EXPECT_EQ((*png)[25], 6);
+  EXPECT_EQ((*png)[28], 0);
+}
+
+// Each codec (libspng, WIC) gives the same 8-bit RGBA for the colour types
+// and depths icons are stored in: tRNS applied, 16 bits cut to 8, and a
+// gAMA chunk left unapplied, as Windows shows icons.
+TEST(PngCoding, EveryColourTypeDecodesToStraightRgba) {
+  constexpr uint32_t kGammaOne = 100000;
+  const struct {
+    const char* what;
+    testing::PngFields fields;
+    std::vector<uint8_t> rgba;
+  } cases[] = {
+      {"palette with tRNS and gamma 1.0",
+       {.bitDepth = 8,
+        .colourType = 3,
+        .rows = {0, 1},
+        .palette = {10, 20, 30, 200, 100, 50},
+        .transparency = {128},
+        .gamma = kGammaOne},
+       {10, 20, 30, 128, 200, 100, 50, 255}},
+      {"grey with tRNS",
+       {.bitDepth = 8, .colourType = 0, .rows = {0x40, 0x80}, .transparency = {0, 0x40}},
+       {0x40, 0x40, 0x40, 0, 0x80, 0x80, 0x80, 255}},
+      {"RGB with tRNS and gamma 1.0",
+       {.bitDepth = 8,
+        .colourType = 2,
+        .rows = {0, 0, 255, 1, 2, 3},
+        .transparency = {0, 0, 0, 0, 0, 255},
+        .gamma = kGammaOne},
+       {0, 0, 255, 0, 1, 2, 3, 255}},
+      {"grey and alpha",
+       {.bitDepth = 8, .colourType = 4, .rows = {0x33, 0x77, 0xCC, 0xFF}},
+       {0x33, 0x33, 0x33, 0x77, 0xCC, 0xCC, 0xCC, 0xFF}},
+      {"1-bit grey",
+       {.bitDepth = 1, .colourType = 0, .rows = {0x40}},
+       {0, 0, 0, 255, 255, 255, 255, 255}},
+      {"16-bit RGBA",
+       {.bitDepth = 16,
+        .colourType = 6,
+        .rows = {0x12, 0x12, 0x34, 0x34, 0x56, 0x56, 0x78, 0x78, 0xAB, 0xAB, 0xCD, 0xCD, 0xEF, 0xEF,
+                 0xFF, 0xFF}},
+       {0x12, 0x34, 0x56, 0x78, 0xAB, 0xCD, 0xEF, 0xFF}},
+      {"RGBA with gamma 1.0",
+       {.rows = {100, 150, 200, 128, 7, 8, 9, 1}, .gamma = kGammaOne},
+       {100, 150, 200, 128, 7, 8, 9, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> png = testing::PngBytes(c.fields);
+    const platform::Result<RgbaImage> decoded = DecodePng(formats::ByteView(png));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 2U);
+    EXPECT_EQ(decoded->height, 1U);
+    EXPECT_EQ(decoded->pixels, c.rgba);
+  }
 }
 
 // The reason a decoding was refused; kNone when it was not refused as a drawing.
@@ -49,14 +110,31 @@ RenderFailure DecodingRefusal(const std::vector<uint8_t>& png) {
 }
 
 TEST(PngCoding, BrokenOrOversizedPngsAreRefused) {
-  const std::vector<uint8_t> png = *EncodePng(Gradient(8, 8));
-  const std::vector<uint8_t> cut(png.begin(), png.end() - 20);
-  EXPECT_EQ(DecodingRefusal(cut), RenderFailure::kBadPng);
+  const std::vector<uint8_t> png = testing::PngBytes({.rows = {1, 2, 3, 4, 5, 6, 7, 8}});
+  ASSERT_TRUE(DecodePng(formats::ByteView(png)));
+  // The signature, IHDR (25 bytes), then IDAT's length and type, zlib's
+  // header and the stored block's: the first pixel's bytes follow the
+  // row's filter byte.
+  constexpr size_t kFirstPixelAt = 8 + 25 + 8 + 2 + 5 + 1;
   std::vector<uint8_t> badChecksum = png;
-  badChecksum[40] ^= 0xFF;  // inside IDAT
-  EXPECT_EQ(DecodingRefusal(badChecksum), RenderFailure::kBadPng);
+  badChecksum[kFirstPixelAt] ^= 0xFF;
   const std::vector<uint8_t> wide = *EncodePng(NewRgbaImage(kMaxImageSide + 1, 1));
-  EXPECT_EQ(DecodingRefusal(wide), RenderFailure::kBadSize);
+  const testing::PngFields emptyFields{.width = 0, .height = 1, .rows = {0}};
+  const struct {
+    const char* what;
+    std::vector<uint8_t> png;
+    RenderFailure refusal;
+  } cases[] = {
+      {"cut inside IHDR", {png.begin(), png.begin() + 20}, RenderFailure::kBadPng},
+      {"cut inside IDAT", {png.begin(), png.end() - 20}, RenderFailure::kBadPng},
+      {"pixels that fail their checksums", badChecksum, RenderFailure::kBadPng},
+      {"wider than kMaxImageSide", wide, RenderFailure::kBadSize},
+      {"no columns", testing::PngBytes(emptyFields), RenderFailure::kBadSize},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(DecodingRefusal(c.png), c.refusal);
+  }
 }
 
 TEST(PngCoding, AnEmptyImageIsNotEncoded) {
@@ -97,7 +175,12 @@ TEST(PngCoding, WritePngTellsTheSystemsReasonForAFileItCannotMake) {
   const platform::Status status =
       WritePng(platform::SystemPlatform(), path.c_str(), Gradient(5, 4));
   ASSERT_FALSE(status);
-  EXPECT_EQ(status.failure().systemCode, static_cast<uint32_t>(ENOENT));
+#ifdef _WIN32
+  constexpr uint32_t kNoSuchFolder = 3;  // ERROR_PATH_NOT_FOUND
+#else
+  constexpr uint32_t kNoSuchFolder = ENOENT;
+#endif
+  EXPECT_EQ(status.failure().systemCode, kNoSuchFolder);
 }
 
 iconengine::IconImage ImageHolding(const std::vector<uint8_t>& bytes) {

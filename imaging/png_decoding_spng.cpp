@@ -1,3 +1,4 @@
+// DecodePng with libspng (Linux).
 #include "imaging/png_decoding.h"
 
 #include <cstddef>
