@@ -4,6 +4,12 @@
 #include <set>
 #include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/win32/code_page_text.h"
+#endif
+
 #include "cli/command_platform.h"
 #include "cli/failure_messages.h"
 #include "platform/folders.h"
@@ -41,11 +47,24 @@ class NameClaims {
  private:
   bool TryClaim(const fs::path& folder, const std::string& name) {
     const std::u8string generic = (folder / PathOfText(name)).generic_u8string();
-    std::string key(generic.begin(), generic.end());
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) {
+    return claimed_.insert(FoldedName(std::string(generic.begin(), generic.end()))).second;
+  }
+
+  // The name as a file system that ignores case compares it: Windows' folds
+  // every letter (Ébène is ébène); elsewhere ASCII letters alone are folded,
+  // for the case-insensitive volumes Linux writes to as well.
+  static std::string FoldedName(std::string name) {
+#ifdef _WIN32
+    std::wstring wide = platform::win32::WideFromCodePage(name, CP_UTF8);
+    if (!wide.empty()) {
+      CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+      return platform::win32::CodePageFromWide(wide, CP_UTF8, 0, nullptr);
+    }
+#endif
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
       return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     });
-    return claimed_.insert(std::move(key)).second;
+    return name;
   }
 
   std::set<std::string> claimed_;

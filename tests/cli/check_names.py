@@ -134,6 +134,12 @@ CASES = [
             ("图标", "module/library.icl", "图标.dll"),
             ("😀", "ico/modern-im.ico", "😀.ico"),
             ("Zażółć gęślą jaźń", "ico/palette4.ico", "Zażółć gęślą jaźń.ico")])),
+    # Windows takes Ébène and ébène for one name: the second keeps its whole name.
+    Case("--all of two names that differ in the case of a non-ASCII letter", {
+        "a/Ébène.ico": "ico/rgba32.ico", "b/ébène.ico": "ico/palette4.ico"},
+        ["--all", "a/Ébène.ico", "b/ébène.ico", "out"], folders=["out"], batch=(3, "out", [
+            ("Ébène", "ico/rgba32.ico", "a\\Ébène.ico"),
+            ("ébène.ico", "ico/palette4.ico", "b\\ébène.ico")])),
     *(Case(f"--all of a long path{label}", {
         LONG + "/in/icon.ico": "ico/palette8.ico", LONG + "/in/图标.dll": "module/library.icl"},
         ["--all", Absolute(LONG + "/in", verbatim), Absolute(LONG + "/out", verbatim)],
