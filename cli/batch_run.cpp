@@ -4,6 +4,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "cli/batch_plan.h"
@@ -15,7 +16,6 @@
 #include "cli/progress_bar.h"
 #include "iconengine/ico_file_writer.h"
 #include "iconengine/icon_group_listing.h"
-#include "platform/failure_text.h"
 #include "platform/folders.h"
 #include "platform/source.h"
 
@@ -150,21 +150,26 @@ class Batch {
   Written WriteGroup(const iconengine::IconImageSet& set, const std::string& group,
                      const std::string& folder, const std::string& target, std::string* problem) {
     if (!FolderReady(folder, problem)) return Written::kFolderUnwritable;
-    std::string written;
+    std::optional<platform::Failure> failure;
     if (pngSize_) {
-      if (WriteGroupAsPng(set, pngSize_, group, target, &written, problem))
+      std::string written;
+      if (WriteGroupAsPng(set, pngSize_, group, target, &written, problem, &failure)) {
         return Written::kWritten;
-      return Written::kFailed;
+      }
+    } else {
+      const platform::Status saved =
+          iconengine::WriteIcoFile(CommandPlatform(), set, target.c_str());
+      if (saved) return Written::kWritten;
+      failure = saved.failure();
+      *problem = "cannot write " + target + BecauseOf(failure);
     }
-    const platform::Status saved = iconengine::WriteIcoFile(CommandPlatform(), set, target.c_str());
-    if (saved) return Written::kWritten;
     // No new file can be made in the folder: every other group bound there
     // would fail alike.
-    if (saved.failure().kind == platform::FailureKind::kCannotCreate) {
-      FolderFailed(folder, saved.failure(), problem);
+    if (failure && failure->kind == platform::FailureKind::kCannotCreate) {
+      problem->clear();
+      FolderFailed(folder, *failure, problem);
       return Written::kFolderUnwritable;
     }
-    *problem = "cannot write " + target + BecauseOf(saved.failure());
     return Written::kFailed;
   }
 

@@ -24,7 +24,7 @@ std::string PngOutputProblem() {
 
 bool WriteGroupAsPng(const iconengine::IconImageSet& set, std::optional<int32_t> size,
                      const std::string& group, const std::string& target, std::string* written,
-                     std::string* problem) {
+                     std::string* problem, std::optional<platform::Failure>* writeFailure) {
   const uint32_t wanted = size ? static_cast<uint32_t>(*size) : kLargest;
   const platform::Result<imaging::BestImage> best = imaging::DrawBestImage(set, wanted);
   if (!best) {
@@ -38,6 +38,7 @@ bool WriteGroupAsPng(const iconengine::IconImageSet& set, std::optional<int32_t>
   }
   const platform::Status saved = imaging::WritePng(CommandPlatform(), target.c_str(), best->image);
   if (!saved) {
+    if (writeFailure != nullptr) *writeFailure = saved.failure();
     *problem = "cannot write " + target + BecauseOf(saved.failure());
     return false;
   }

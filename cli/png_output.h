@@ -6,6 +6,7 @@
 #include <string>
 
 #include "iconengine/icon_image_set.h"
+#include "platform/failure.h"
 
 namespace tesvarov::cli {
 
@@ -17,9 +18,11 @@ std::string PngOutputProblem();
 // scaled down to fit; the largest when no size is given) to `target`, whole
 // or not at all: true with `written` saying which image ("its 48x48 32bpp
 // image scaled to 32x32"), else false with a one-line `problem` that names
-// the group as `group` does ("group 2 of app.exe").
+// the group as `group` does ("group 2 of app.exe"); `writeFailure`, when
+// given, then holds the system's failure where the file could not be written.
 bool WriteGroupAsPng(const iconengine::IconImageSet& set, std::optional<int32_t> size,
                      const std::string& group, const std::string& target, std::string* written,
-                     std::string* problem);
+                     std::string* problem,
+                     std::optional<platform::Failure>* writeFailure = nullptr);
 
 }  // namespace tesvarov::cli

@@ -452,6 +452,7 @@ def main():
         failures += check_progress_bar(extract, fixtures, scratch)
         failures += check_completion(extract, fixtures)
         failures += check_without_libspng(extract, fixtures, scratch)
+        failures += check_read_only_folder(extract, fixtures, scratch)
     return 1 if failures else 0
 
 
@@ -483,6 +484,33 @@ def check_without_libspng(extract, fixtures, scratch):
     if (folder / "out.png").exists() or len(list(folder.iterdir())) != 1:
         problems.append(f"left {sorted(p.name for p in folder.iterdir())}")
     return report("without libspng", problems)
+
+
+def check_read_only_folder(extract, fixtures, scratch):
+    """A batch into a folder where no file can be made (read-only here, in a
+    bwrap sandbox) says so once, not once for each of its four groups, as
+    .ico and as PNG, and exits 1."""
+    if shutil.which("bwrap") is None:
+        print("read-only folder: bwrap missing, run tools/install-deps")
+        return 1
+    out = scratch / "read-only-folder"
+    shutil.rmtree(out, ignore_errors=True)
+    out.mkdir(parents=True)
+    sandbox = ["bwrap", "--bind", "/", "/", "--dev", "/dev", "--ro-bind", str(out), str(out),
+               extract, "--all"]
+    sources = [str(fixtures / "module/three-groups-x64.dll"),
+               str(fixtures / "module/one-group-x64.exe")]
+    wanted = (rf"tesvarov-extract: cannot write into {re.escape(str(out))}: [^\n]+\n"
+              r"tesvarov-extract: read 2 files, wrote 0 icon groups; 1 failure above\n")
+    problems = []
+    for kind, options in ((".ico", []), ("PNG", ["--png", "32"])):
+        run = subprocess.run(sandbox + options + sources + [str(out)], capture_output=True,
+                             text=True)
+        if run.returncode != 1 or run.stdout or not re.fullmatch(wanted, run.stderr):
+            problems.append(f"{kind}: exit {run.returncode}, {run.stdout!r} {run.stderr!r}")
+    if any(out.iterdir()):
+        problems.append(f"left {sorted(p.name for p in out.iterdir())}")
+    return report("read-only folder", problems)
 
 
 if __name__ == "__main__":
