@@ -55,9 +55,9 @@ Result<FolderListing> ReadFolder(TextEncoding encoding, const char* path) {
   Result<std::wstring> wide = win32::WidePath(encoding, pattern.c_str());
   if (!wide) return wide.failure();
   WIN32_FIND_DATAW found{};
-  const UniqueSearch search(FindFirstFileExW(wide->c_str(), FindExInfoBasic, &found,
-                                             FindExSearchNameMatch, nullptr,
-                                             FIND_FIRST_EX_LARGE_FETCH));
+  // The plain search: its faster forms (FindExInfoBasic, large fetches) are
+  // Windows 7's, and the command runs on Vista.
+  const UniqueSearch search(FindFirstFileW(wide->c_str(), &found));
   FolderListing listing;
   if (!search) {
     const DWORD code = GetLastError();
