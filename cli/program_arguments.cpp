@@ -6,22 +6,18 @@
 #include <shellapi.h>
 
 #include "platform/win32/code_page_text.h"
-#include "platform/win32/unique_handle.h"
+#include "platform/win32/owned_handles.h"
 #endif
 
 namespace tesvarov::cli {
 
 #ifdef _WIN32
 
-namespace {
-using UniqueArgumentList =
-    platform::win32::UniqueHandle<platform::win32::ReleasedBy<HLOCAL, &LocalFree>>;
-}  // namespace
-
 std::vector<std::string> ProgramArguments(int /*argc*/, const char* const* /*argv*/) {
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  const UniqueArgumentList owned(static_cast<HLOCAL>(wide));
+  // The list is one block of LocalAlloc's.
+  const platform::win32::UniqueLocalMemory owned(static_cast<HLOCAL>(wide));
   std::vector<std::string> arguments;
   if (wide == nullptr) return arguments;
   for (int i = 1; i < count; ++i) {
