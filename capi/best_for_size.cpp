@@ -12,8 +12,8 @@
 #include "tesvarov/tesvarov.h"
 
 using tesvarov::capi::ClearOut;
-using tesvarov::capi::CopyOut;
 using tesvarov::capi::FindGroup;
+using tesvarov::capi::HandOut;
 using tesvarov::capi::Report;
 namespace iconengine = tesvarov::iconengine;
 namespace imaging = tesvarov::imaging;
@@ -58,11 +58,7 @@ tesvarov_status tesvarov_best_rgba(tesvarov_source* source, size_t group, uint32
       status != TESVAROV_OK) {
     return status;
   }
-  *pixels = CopyOut(best->image.pixels);
-  if (*pixels == nullptr) return Report(failure, TESVAROV_OUT_OF_MEMORY);
-  *width = best->image.width;
-  *height = best->image.height;
-  return Report(failure, TESVAROV_OK);
+  return HandOut(best->image, pixels, width, height, failure);
 }
 
 tesvarov_status tesvarov_best_png(tesvarov_source* source, size_t group, uint32_t size,
@@ -74,8 +70,5 @@ tesvarov_status tesvarov_best_png(tesvarov_source* source, size_t group, uint32_
   if (set == nullptr) return status;
   const platform::Result<std::vector<uint8_t>> png = imaging::BestImagePng(*set, size);
   if (!png) return Report(failure, png.failure());
-  *bytes = CopyOut(*png);
-  if (*bytes == nullptr) return Report(failure, TESVAROV_OUT_OF_MEMORY);
-  *byte_count = png->size();
-  return Report(failure, TESVAROV_OK);
+  return HandOut(*png, bytes, byte_count, failure);
 }

@@ -7,9 +7,9 @@
 #include "tesvarov/tesvarov.h"
 
 using tesvarov::capi::ClearOut;
-using tesvarov::capi::CopyOut;
 using tesvarov::capi::FindGroup;
 using tesvarov::capi::FindImage;
+using tesvarov::capi::HandOut;
 using tesvarov::capi::Report;
 namespace iconengine = tesvarov::iconengine;
 namespace imaging = tesvarov::imaging;
@@ -48,11 +48,7 @@ tesvarov_status tesvarov_image_bytes(tesvarov_source* source, size_t group, size
   tesvarov_status status = TESVAROV_OK;
   const iconengine::IconImage* found = FindImage(source, group, image, failure, &status);
   if (found == nullptr) return status;
-  const std::span<const uint8_t> held = found->View().bytes();
-  *bytes = CopyOut(held);
-  if (*bytes == nullptr) return Report(failure, TESVAROV_OUT_OF_MEMORY);
-  *size = held.size();
-  return Report(failure, TESVAROV_OK);
+  return HandOut(found->View().bytes(), bytes, size, failure);
 }
 
 tesvarov_status tesvarov_image_rgba(tesvarov_source* source, size_t group, size_t image,
@@ -67,9 +63,5 @@ tesvarov_status tesvarov_image_rgba(tesvarov_source* source, size_t group, size_
   if (found == nullptr) return status;
   const platform::Result<imaging::RgbaImage> drawn = imaging::RenderImage(*found);
   if (!drawn) return Report(failure, drawn.failure());
-  *pixels = CopyOut(drawn->pixels);
-  if (*pixels == nullptr) return Report(failure, TESVAROV_OUT_OF_MEMORY);
-  *width = drawn->width;
-  *height = drawn->height;
-  return Report(failure, TESVAROV_OK);
+  return HandOut(*drawn, pixels, width, height, failure);
 }
