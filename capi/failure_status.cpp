@@ -1,7 +1,5 @@
 #include "capi/failure_status.h"
 
-#include "imaging/render_failure.h"
-
 namespace tesvarov::capi {
 namespace {
 
@@ -24,6 +22,7 @@ tesvarov_status StatusOfKind(FailureKind kind) {
       return TESVAROV_IS_FOLDER;
     // The library walks no folders.
     case FailureKind::kNotAFolder:
+    case FailureKind::kNotARegularFile:
       return TESVAROV_CANNOT_OPEN;
     case FailureKind::kReadFailed:
       return TESVAROV_READ_FAILED;
@@ -49,7 +48,18 @@ tesvarov_status StatusOfKind(FailureKind kind) {
     case FailureKind::kTooLarge:
       return TESVAROV_TOO_LARGE;
     case FailureKind::kNoResources:
+    case FailureKind::kNoIconGroups:
       return TESVAROV_NO_ICON;
+    case FailureKind::kNotAnIconSource:
+      return TESVAROV_NOT_AN_ICON_SOURCE;
+    case FailureKind::kNoImages:
+      return TESVAROV_NO_IMAGE;
+    // The API's BMP of a PNG image is one it cannot draw as a bitmap.
+    case FailureKind::kNotWritableAsBmp:
+      return TESVAROV_CANNOT_DRAW;
+    case FailureKind::kUnknownTargetKind:
+    case FailureKind::kInvalidArgument:
+      return TESVAROV_INVALID_ARGUMENT;
     case FailureKind::kNoSuchResource:
       return TESVAROV_NO_SUCH_RESOURCE;
     case FailureKind::kNoSuchGroup:
@@ -66,12 +76,56 @@ tesvarov_status StatusOfKind(FailureKind kind) {
 
 }  // namespace
 
-tesvarov_status StatusOf(const platform::Failure& failure) {
-  // The imaging layer says "nothing to draw" as a drawing failure.
-  if (imaging::RenderFailureOf(failure) == imaging::RenderFailure::kNoImage) {
-    return TESVAROV_NO_IMAGE;
+tesvarov_status StatusOf(const platform::Failure& failure) { return StatusOfKind(failure.kind); }
+
+std::optional<FailureKind> KindOfStatus(tesvarov_status status) {
+  switch (status) {
+    case TESVAROV_OK:
+      return std::nullopt;
+    case TESVAROV_INVALID_ARGUMENT:
+      return FailureKind::kInvalidArgument;
+    case TESVAROV_CANNOT_OPEN:
+      return FailureKind::kCannotOpen;
+    case TESVAROV_NOT_FOUND:
+      return FailureKind::kNotFound;
+    case TESVAROV_ACCESS_DENIED:
+      return FailureKind::kAccessDenied;
+    case TESVAROV_IN_USE:
+      return FailureKind::kInUse;
+    case TESVAROV_IS_FOLDER:
+      return FailureKind::kIsFolder;
+    case TESVAROV_READ_FAILED:
+      return FailureKind::kReadFailed;
+    case TESVAROV_OUT_OF_MEMORY:
+      return FailureKind::kOutOfMemory;
+    case TESVAROV_NOT_AN_ICON_SOURCE:
+      return FailureKind::kNotAnIconSource;
+    case TESVAROV_TRUNCATED:
+      return FailureKind::kTruncated;
+    case TESVAROV_BAD_SIGNATURE:
+      return FailureKind::kBadSignature;
+    case TESVAROV_BAD_HEADER:
+      return FailureKind::kBadHeader;
+    case TESVAROV_DIRECTORY_LOOP:
+      return FailureKind::kDirectoryLoop;
+    case TESVAROV_TOO_LARGE:
+      return FailureKind::kTooLarge;
+    case TESVAROV_NO_ICON:
+      return FailureKind::kNoIconGroups;
+    case TESVAROV_NO_SUCH_RESOURCE:
+      return FailureKind::kNoSuchResource;
+    case TESVAROV_NO_IMAGE:
+      return FailureKind::kNoImages;
+    case TESVAROV_CANNOT_DRAW:
+      return FailureKind::kCannotDraw;
+    case TESVAROV_NO_PNG_LIBRARY:
+      return FailureKind::kNoPngLibrary;
+    case TESVAROV_CANNOT_ENCODE:
+      return FailureKind::kCannotEncode;
+    case TESVAROV_UNSUPPORTED:
+      return FailureKind::kUnsupported;
   }
-  return StatusOfKind(failure.kind);
+  return std::nullopt;
 }
 
 tesvarov_status Report(tesvarov_failure* out, const platform::Failure& failure) {

@@ -7,7 +7,7 @@
 #include "capi/source_handle.h"
 #include "iconengine/bmp_file_writer.h"
 #include "iconengine/ico_file_writer.h"
-#include "imaging/render_failure.h"
+#include "platform/failure.h"
 #include "tesvarov/tesvarov.h"
 
 using tesvarov::capi::CapturedOutput;
@@ -58,7 +58,7 @@ tesvarov_status tesvarov_group_bmp(tesvarov_source* source, size_t group, uint8_
       [](CapturedOutput& output, const iconengine::IconImageSet& set) -> platform::Status {
         // A group without images has no first image: as when the best
         // image is asked of it.
-        if (set.imageCount == 0) return imaging::CannotDraw(imaging::RenderFailure::kNoImage);
+        if (set.imageCount == 0) return platform::FailureOf(platform::FailureKind::kNoImages);
         return iconengine::WriteBmpFile(output, kCapturedName, set.images[0]);
       });
 }

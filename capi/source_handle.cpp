@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "capi/failure_status.h"
+#include "iconengine/icon_group_enumeration.h"
 #include "iconengine/module_icon_group_reader.h"
-#include "platform/resource_names.h"
 
 namespace tesvarov::capi {
 namespace {
@@ -13,9 +13,8 @@ namespace {
 // Lists a module's group names; a module without any does not open.
 platform::Status ListModuleGroups(tesvarov_source& source) {
   platform::Result<std::vector<platform::ResourceName>> names =
-      platform::ListResourceNames(*source.opened.module, platform::ResourceType::kGroupIcon);
+      iconengine::ListIconGroupNames(*source.opened.module);
   if (!names) return names.failure();
-  if (names->empty()) return platform::FailureOf(platform::FailureKind::kNoResources);
   source.names = std::move(*names);
   source.groupCount = source.names.size();
   return platform::Status::Ok();
@@ -30,12 +29,7 @@ tesvarov_status OpenSource(std::unique_ptr<platform::Source> input, tesvarov_sou
   if (!source) return Report(failure, TESVAROV_OUT_OF_MEMORY);
   source->input = std::move(input);
   source->opened = iconengine::OpenIconSource(*source->input, iconengine::KindRule::kByContent);
-  if (source->opened.failure != iconengine::ExtractionFailure::kNone) {
-    // Bytes of neither kind come without a cause; every other failure has
-    // the read's own.
-    if (!source->opened.cause) return Report(failure, TESVAROV_NOT_AN_ICON_SOURCE);
-    return Report(failure, *source->opened.cause);
-  }
+  if (source->opened.failure) return Report(failure, *source->opened.failure);
   if (source->opened.kind == iconengine::SourceKind::kModule) {
     source->kind = TESVAROV_KIND_MODULE;
     if (const platform::Status listed = ListModuleGroups(*source); !listed) {

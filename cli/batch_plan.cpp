@@ -125,8 +125,7 @@ void CollectFiles(const std::string& folder, const std::string& shown, BatchPlan
     const platform::Result<platform::FolderListing> listing =
         platform::ReadFolder(kCommandEncoding, current);
     if (!listing) {
-      plan->walkProblems.push_back("cannot read the folder " + where +
-                                   BecauseOf(listing.failure()));
+      plan->walkProblems.push_back(MessageOf(CommandFailure{where, listing.failure(), ""}));
       continue;
     }
     for (const platform::FolderEntry& entry : listing->entries) {

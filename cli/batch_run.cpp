@@ -22,8 +22,6 @@
 namespace tesvarov::cli {
 namespace {
 
-using iconengine::ExtractionFailure;
-
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 // How often the main thread looks whether the workers are done: short, so
 // that a run ends as soon as they are.
@@ -96,17 +94,14 @@ class Batch {
     options.kindRule = iconengine::KindRule::kByContent;
     const platform::PathSource input(CommandPlatform(), item.source);
     const iconengine::IconGroupListing listing = iconengine::ListIconGroups(input, options);
-    if (listing.failure != ExtractionFailure::kNone) {
-      if (!item.namedDirectly && listing.failure == ExtractionFailure::kUnknownSourceKind) {
+    if (listing.failure) {
+      const platform::FailureKind kind = listing.failure->kind;
+      if (!item.namedDirectly && kind == platform::FailureKind::kNotAnIconSource) {
         result.tally.notIconSources = 1;
-      } else if (!item.namedDirectly && listing.failure == ExtractionFailure::kNoIconGroups) {
+      } else if (!item.namedDirectly && kind == platform::FailureKind::kNoIconGroups) {
         result.tally.withoutGroups = 1;
       } else {
-        FailureContext context;
-        context.failure = listing.failure;
-        context.source = item.shownName;
-        context.cause = listing.cause;
-        Fail(FailureMessage(context), &result);
+        Fail(CommandFailure{item.shownName, *listing.failure, ""}, &result);
       }
       return result;
     }
@@ -115,26 +110,19 @@ class Batch {
     for (int32_t number = 1; number <= count && !stop_; ++number) {
       const iconengine::ListedGroup& listed = listing.groups[static_cast<size_t>(number - 1)];
       const iconengine::IconImageSet* set = listed.set.get();
+      const std::string group = GroupSubject("group " + std::to_string(number), item.shownName);
       if (set == nullptr) {
-        Fail("group " + std::to_string(number) + " of " + item.shownName + " cannot be read" +
-                 BecauseOf(listed.cause),
-             &result);
+        Fail(CommandFailure{group, *listed.failure, ""}, &result);
         continue;
       }
       const std::filesystem::path folder = std::filesystem::path(item.outputBase).make_preferred();
       const std::string target =
           TextOfPath(folder) + "-" + std::to_string(number) + (pngSize_ ? ".png" : ".ico");
-      const std::string group = "group " + std::to_string(number) + " of " + item.shownName;
-      std::string problem;
-      const Written written =
-          WriteGroup(*set, group, TextOfPath(folder.parent_path()), target, &problem);
-      if (written == Written::kFolderUnwritable) {
-        // Told once, by the first group that met it.
-        if (!problem.empty()) Fail(problem, &result);
-        continue;
-      }
-      if (written == Written::kFailed) {
-        Fail(problem, &result);
+      const Written written = WriteGroup(*set, group, TextOfPath(folder.parent_path()), target);
+      if (written.failure) {
+        // A folder that cannot be written is told once, by the first group
+        // that met it.
+        if (!written.toldBefore) Fail(*written.failure, &result);
         continue;
       }
       ++result.tally.groupsWritten;
@@ -145,57 +133,70 @@ class Batch {
     return result;
   }
 
-  enum class Written { kWritten, kFailed, kFolderUnwritable };
+  struct Written {
+    std::optional<CommandFailure> failure;  // none when the group was written
+    bool toldBefore = false;                // a folder's failure, told by an earlier group
+  };
 
   Written WriteGroup(const iconengine::IconImageSet& set, const std::string& group,
-                     const std::string& folder, const std::string& target, std::string* problem) {
-    if (!FolderReady(folder, problem)) return Written::kFolderUnwritable;
-    std::optional<platform::Failure> failure;
+                     const std::string& folder, const std::string& target) {
+    if (const FolderState state = ReadyFolder(folder); state.failure) {
+      return {CommandFailure{folder, *state.failure, ""}, state.toldBefore};
+    }
+    CommandFailure failed;
     if (pngSize_) {
-      std::string written;
-      if (WriteGroupAsPng(set, pngSize_, group, target, &written, problem, &failure)) {
-        return Written::kWritten;
-      }
+      const platform::Result<std::string, CommandFailure> written =
+          WriteGroupAsPng(set, pngSize_, group, target);
+      if (written) return {};
+      failed = written.failure();
     } else {
       const platform::Status saved =
           iconengine::WriteIcoFile(CommandPlatform(), set, target.c_str());
-      if (saved) return Written::kWritten;
-      failure = saved.failure();
-      *problem = "cannot write " + target + BecauseOf(failure);
+      if (saved) return {};
+      failed = CommandFailure{target, saved.failure(), ""};
     }
     // No new file can be made in the folder: every other group bound there
     // would fail alike.
-    if (failure && failure->kind == platform::FailureKind::kCannotCreate) {
-      problem->clear();
-      FolderFailed(folder, *failure, problem);
-      return Written::kFolderUnwritable;
+    if (failed.subject == target && failed.failure.kind == platform::FailureKind::kCannotCreate) {
+      failed.note = "no file can be made in " + folder;
+      return {failed, FolderFailed(folder)};
     }
-    return Written::kFailed;
+    return {failed};
   }
 
-  // The folders below DIR are made as the first file goes into them. False,
-  // with the problem for the first group that meets it, when the folder
-  // cannot be made or written.
-  bool FolderReady(const std::string& folder, std::string* problem) {
+  struct FolderState {
+    std::optional<platform::Failure> failure;
+    bool toldBefore = false;
+  };
+
+  // The folders below DIR are made as the first file goes into them; a
+  // folder that cannot be made fails every group bound there.
+  FolderState ReadyFolder(const std::string& folder) {
     const std::lock_guard<std::mutex> lock(folderLock_);
     const auto known = folders_.find(folder);
-    if (known != folders_.end()) return known->second;
+    if (known != folders_.end()) {
+      if (!known->second) return {known->second.failure(), true};
+      return {};
+    }
     const platform::Status made = platform::MakeFolders(kCommandEncoding, folder);
-    folders_[folder] = static_cast<bool>(made);
-    if (!made) *problem = CannotWriteInto(folder, made.failure());
-    return static_cast<bool>(made);
+    folders_.emplace(folder, made);
+    if (!made) return {made.failure(), false};
+    return {};
   }
 
-  void FolderFailed(const std::string& folder, const platform::Failure& failure,
-                    std::string* problem) {
+  // Marks the folder as one where no file can be made; true when an earlier
+  // group has told so already.
+  bool FolderFailed(const std::string& folder) {
     const std::lock_guard<std::mutex> lock(folderLock_);
-    bool& ready = folders_[folder];
-    if (ready) *problem = CannotWriteInto(folder, failure);
-    ready = false;
+    const auto known = folders_.find(folder);
+    if (known == folders_.end() || !known->second) return known != folders_.end();
+    known->second = platform::FailureOf(platform::FailureKind::kCannotCreate);
+    return false;
   }
 
-  static std::string CannotWriteInto(const std::string& folder, const platform::Failure& failure) {
-    return "cannot write into " + folder + BecauseOf(failure);
+  static void Fail(const CommandFailure& failure, ItemResult* result) {
+    result->problems += "tesvarov-extract: " + MessageOf(failure) + "\n";
+    ++result->tally.failures;
   }
 
   static void Fail(const std::string& line, ItemResult* result) {
@@ -226,7 +227,8 @@ class Batch {
   ProgressBar progress_;
   Tally tally_;
   std::mutex folderLock_;
-  std::map<std::string, bool> folders_;  // made and writable, or told unwritable
+  // Each folder made and writable, or why not.
+  std::map<std::string, platform::Status> folders_;
 };
 
 std::string Summary(const Tally& tally, int64_t linksSkipped, bool interrupted) {
@@ -257,7 +259,8 @@ int RunBatch(const CommandLine& command) {
   if (!kind || *kind != platform::PathKind::kFolder) {
     const platform::Failure failure =
         kind ? platform::FailureOf(platform::FailureKind::kNotAFolder) : kind.failure();
-    WriteError("tesvarov-extract: cannot write into " + command.target + BecauseOf(failure) + "\n");
+    WriteError("tesvarov-extract: " + MessageOf(CommandFailure{command.target, failure, ""}) +
+               "\n");
     return 1;
   }
   if (command.pngSize) {

@@ -5,26 +5,24 @@
 #include <vector>
 
 #include "cli/command_platform.h"
-#include "cli/failure_messages.h"
+#include "iconengine/icon_group_enumeration.h"
 #include "iconengine/icon_source.h"
 #include "iconengine/module_icon_group_reader.h"
-#include "platform/resource_names.h"
 #include "platform/source.h"
 
 namespace tesvarov::cli {
 namespace {
 
-using iconengine::ExtractionFailure;
+using Chosen = platform::Result<ChosenGroup, CommandFailure>;
 
-std::string Failure(ExtractionFailure failure, const std::string& source, int32_t number,
-                    int32_t groups, const std::optional<platform::Failure>& cause = {}) {
-  FailureContext context;
-  context.failure = failure;
-  context.source = source;
-  context.groupNumber = number;
-  context.groupsInSource = groups;
-  context.cause = cause;
-  return FailureMessage(context);
+CommandFailure NoSuchGroup(const std::string& source, const std::string& asked,
+                           const std::string& held) {
+  return {source, platform::FailureOf(platform::FailureKind::kNoSuchGroup),
+          "asked for " + asked + ", " + held};
+}
+
+std::string HeldGroups(int32_t groups) {
+  return "it has " + Counted(groups, "icon group", "icon groups");
 }
 
 bool SameName(const platform::ResourceName& stored, const platform::ResourceName& wanted) {
@@ -36,30 +34,31 @@ bool SameName(const platform::ResourceName& stored, const platform::ResourceName
                     });
 }
 
-void ReadNamedGroup(platform::Module& module, const std::string& source,
-                    const std::vector<platform::ResourceName>& names,
-                    const platform::ResourceName& name, ChosenGroup* chosen) {
+Chosen ReadNamedGroup(platform::Module& module, const std::string& source,
+                      const std::vector<platform::ResourceName>& names,
+                      const platform::ResourceName& name) {
   const auto groups = static_cast<int32_t>(names.size());
-  chosen->group = chosen->label = "group " + NameLabel(name);
+  ChosenGroup chosen;
+  chosen.group = chosen.label = "group " + NameLabel(name);
   // Its place in the order, where the name is found as stored; the module
   // itself decides which group a name loads.
   const auto found = std::find_if(names.begin(), names.end(),
                                   [&name](const auto& stored) { return SameName(stored, name); });
   if (found != names.end()) {
-    chosen->label +=
+    chosen.label +=
         " (" + std::to_string(found - names.begin() + 1) + " of " + std::to_string(groups) + ")";
   }
   platform::Result<iconengine::IconImageSetPtr> read =
       iconengine::ReadModuleIconGroup(module, source.c_str(), name);
-  if (read) {
-    chosen->set = std::move(*read);
-  } else if (read.failure().kind == platform::FailureKind::kNoSuchResource) {
-    chosen->failure = "no icon group is named " + NameLabel(name) + ", " + source + " has " +
-                      Counted(groups, "icon group", "icon groups");
-  } else {
-    chosen->failure =
-        chosen->label + " of " + source + " cannot be read" + BecauseOf(read.failure());
+  if (!read) {
+    // The group itself missing is no fault of the module.
+    if (read.failure().kind == platform::FailureKind::kNoSuchResource && found == names.end()) {
+      return NoSuchGroup(source, chosen.group, HeldGroups(groups));
+    }
+    return CommandFailure{GroupSubject(chosen.group, source), read.failure(), ""};
   }
+  chosen.set = std::move(*read);
+  return chosen;
 }
 
 }  // namespace
@@ -68,55 +67,40 @@ std::string NameLabel(const platform::ResourceName& name) {
   return name.isInteger ? "#" + std::to_string(name.id) : name.text;
 }
 
-ChosenGroup ReadChosenGroup(const std::string& source, const GroupChoice& choice) {
-  ChosenGroup chosen;
+platform::Result<ChosenGroup, CommandFailure> ReadChosenGroup(const std::string& source,
+                                                              const GroupChoice& choice) {
   const platform::PathSource input(CommandPlatform(), source);
   iconengine::IconSource opened =
       iconengine::OpenIconSource(input, iconengine::KindRule::kByContent);
-  if (opened.failure != ExtractionFailure::kNone) {
-    chosen.failure = Failure(opened.failure, source, choice.number, 0, opened.cause);
-    return chosen;
-  }
+  if (opened.failure) return CommandFailure{source, *opened.failure, ""};
+  const std::string numbered = "group " + std::to_string(choice.number);
   if (opened.kind == iconengine::SourceKind::kIconFile) {
     if (choice.name) {
-      chosen.failure = source + " is an icon file: its one icon group has no name";
-    } else if (choice.number > 1) {
-      chosen.failure = Failure(ExtractionFailure::kNoSuchGroup, source, choice.number, 1);
-    } else {
-      chosen.group = "group 1";
-      chosen.label = "group 1 of 1";
-      chosen.set = std::move(opened.iconFile);
+      return NoSuchGroup(source, "group " + NameLabel(*choice.name),
+                         "an icon file's one icon group has no name");
     }
+    if (choice.number > 1) return NoSuchGroup(source, numbered, HeldGroups(1));
+    ChosenGroup chosen;
+    chosen.group = "group 1";
+    chosen.label = "group 1 of 1";
+    chosen.set = std::move(opened.iconFile);
     return chosen;
   }
 
   platform::Result<std::vector<platform::ResourceName>> listed =
-      platform::ListResourceNames(*opened.module, platform::ResourceType::kGroupIcon);
-  if (!listed || listed->empty()) {
-    chosen.failure = Failure(ExtractionFailure::kNoIconGroups, source, choice.number, 0,
-                             listed ? std::nullopt : std::optional(listed.failure()));
-    return chosen;
-  }
+      iconengine::ListIconGroupNames(*opened.module);
+  if (!listed) return CommandFailure{source, listed.failure(), ""};
   const std::vector<platform::ResourceName>& names = *listed;
   const auto groups = static_cast<int32_t>(names.size());
-  if (choice.name) {
-    ReadNamedGroup(*opened.module, source, names, *choice.name, &chosen);
-    return chosen;
-  }
-  if (choice.number > groups) {
-    chosen.failure = Failure(ExtractionFailure::kNoSuchGroup, source, choice.number, groups);
-    return chosen;
-  }
-  chosen.group = "group " + std::to_string(choice.number);
+  if (choice.name) return ReadNamedGroup(*opened.module, source, names, *choice.name);
+  if (choice.number > groups) return NoSuchGroup(source, numbered, HeldGroups(groups));
+  ChosenGroup chosen;
+  chosen.group = numbered;
   chosen.label = chosen.group + " of " + std::to_string(groups);
   platform::Result<iconengine::IconImageSetPtr> read = iconengine::ReadModuleIconGroup(
       *opened.module, source.c_str(), names[static_cast<size_t>(choice.number - 1)]);
-  if (read) {
-    chosen.set = std::move(*read);
-  } else {
-    chosen.failure =
-        Failure(ExtractionFailure::kCannotReadGroup, source, choice.number, groups, read.failure());
-  }
+  if (!read) return CommandFailure{GroupSubject(chosen.group, source), read.failure(), ""};
+  chosen.set = std::move(*read);
   return chosen;
 }
 

@@ -6,18 +6,20 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/failure_messages.h"
 #include "iconengine/icon_image_set.h"
+#include "platform/result.h"
 
 namespace tesvarov::cli {
 
 struct ChosenGroup {
-  iconengine::IconImageSetPtr set;  // null on failure
-  std::string group;                // "group 2", "group #101", "group ALPHA"
-  std::string label;                // the same with the count where it is known: "group 2 of 3"
-  std::string failure;              // one line, when there is no set
+  iconengine::IconImageSetPtr set;
+  std::string group;  // "group 2", "group #101", "group ALPHA"
+  std::string label;  // the same with the count where it is known: "group 2 of 3"
 };
 
-ChosenGroup ReadChosenGroup(const std::string& source, const GroupChoice& choice);
+platform::Result<ChosenGroup, CommandFailure> ReadChosenGroup(const std::string& source,
+                                                              const GroupChoice& choice);
 
 // "#101" for an identifier, the text of a text name.
 std::string NameLabel(const platform::ResourceName& name);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/failure_messages.h"
+#include "platform/failure_text.h"
 
 namespace tesvarov::cli {
 namespace {
@@ -24,7 +25,7 @@ std::string ListingAsText(const iconengine::IconGroupListing& listing) {
     text += std::to_string(index + 1) + " " + iconengine::GroupLabel(group) + ": ";
     const iconengine::IconImageSet* set = group.set.get();
     if (set == nullptr) {
-      text += "cannot be read\n";
+      text += platform::FailureText(*group.failure) + "\n";
       continue;
     }
     text += Counted(set->imageCount, "image", "images");
@@ -49,6 +50,7 @@ std::string ListingAsJson(const std::string& source, const iconengine::IconGroup
       if (listed.name.isInteger) group["id"] = listed.name.id;
     }
     group["readable"] = listed.set != nullptr;
+    if (listed.failure) group["failure"] = platform::FailureText(*listed.failure);
     nlohmann::ordered_json images = nlohmann::ordered_json::array();
     if (listed.set) {
       for (uint32_t i = 0; i < listed.set->imageCount; ++i) {

@@ -22,34 +22,24 @@ std::string PngOutputProblem() {
          ", which cannot be loaded: " + why;
 }
 
-bool WriteGroupAsPng(const iconengine::IconImageSet& set, std::optional<int32_t> size,
-                     const std::string& group, const std::string& target, std::string* written,
-                     std::string* problem, std::optional<platform::Failure>* writeFailure) {
+platform::Result<std::string, CommandFailure> WriteGroupAsPng(const iconengine::IconImageSet& set,
+                                                              std::optional<int32_t> size,
+                                                              const std::string& group,
+                                                              const std::string& target) {
   const uint32_t wanted = size ? static_cast<uint32_t>(*size) : kLargest;
   const platform::Result<imaging::BestImage> best = imaging::DrawBestImage(set, wanted);
-  if (!best) {
-    if (imaging::RenderFailureOf(best.failure()) == imaging::RenderFailure::kNoImage) {
-      *problem = group + " has no image to write as PNG";
-    } else {
-      *problem =
-          "no image of " + group + " can be drawn: " + imaging::DrawingFailureText(best.failure());
-    }
-    return false;
-  }
+  if (!best) return CommandFailure{group, best.failure(), ""};
   const platform::Status saved = imaging::WritePng(CommandPlatform(), target.c_str(), best->image);
-  if (!saved) {
-    if (writeFailure != nullptr) *writeFailure = saved.failure();
-    *problem = "cannot write " + target + BecauseOf(saved.failure());
-    return false;
-  }
+  if (!saved) return CommandFailure{target, saved.failure(), ""};
   const iconengine::IconImage& chosen = set.images[best->index];
-  *written = "its " + std::to_string(chosen.width) + "x" + std::to_string(chosen.height) + " " +
-             std::to_string(chosen.bitsPerPixel) + "bpp image";
+  std::string written = "its " + std::to_string(chosen.width) + "x" +
+                        std::to_string(chosen.height) + " " + std::to_string(chosen.bitsPerPixel) +
+                        "bpp image";
   if (best->scaled) {
-    *written += " scaled to " + std::to_string(best->image.width) + "x" +
-                std::to_string(best->image.height);
+    written += " scaled to " + std::to_string(best->image.width) + "x" +
+               std::to_string(best->image.height);
   }
-  return true;
+  return written;
 }
 
 }  // namespace tesvarov::cli

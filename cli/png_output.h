@@ -5,8 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "cli/failure_messages.h"
 #include "iconengine/icon_image_set.h"
-#include "platform/failure.h"
+#include "platform/result.h"
 
 namespace tesvarov::cli {
 
@@ -16,13 +17,13 @@ std::string PngOutputProblem();
 
 // Writes the group's image for `size` (the smallest at least that large,
 // scaled down to fit; the largest when no size is given) to `target`, whole
-// or not at all: true with `written` saying which image ("its 48x48 32bpp
-// image scaled to 32x32"), else false with a one-line `problem` that names
-// the group as `group` does ("group 2 of app.exe"); `writeFailure`, when
-// given, then holds the system's failure where the file could not be written.
-bool WriteGroupAsPng(const iconengine::IconImageSet& set, std::optional<int32_t> size,
-                     const std::string& group, const std::string& target, std::string* written,
-                     std::string* problem,
-                     std::optional<platform::Failure>* writeFailure = nullptr);
+// or not at all: which image was written ("its 48x48 32bpp image scaled to
+// 32x32"), or the failure, about the group (`group`, as in "group 2 of
+// app.exe") when no image can be drawn, about the target when it cannot be
+// written.
+platform::Result<std::string, CommandFailure> WriteGroupAsPng(const iconengine::IconImageSet& set,
+                                                              std::optional<int32_t> size,
+                                                              const std::string& group,
+                                                              const std::string& target);
 
 }  // namespace tesvarov::cli

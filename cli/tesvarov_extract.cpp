@@ -42,24 +42,15 @@ int Failed(const std::string& message) {
   return kFailed;
 }
 
-std::string CannotWrite(const std::string& target, const platform::Status& written) {
-  return "cannot write " + target + BecauseOf(written.failure());
-}
+int Failed(const CommandFailure& failure) { return Failed(MessageOf(failure)); }
 
-// The first image of the set as a bitmap, or why it cannot be one; `what`
-// is "written" or "put on the clipboard".
-bool CheckFirstImageForBitmap(const iconengine::IconImageSet& set, const ChosenGroup& chosen,
-                              const std::string& source, const char* what, std::string* problem) {
-  if (set.imageCount == 0) {
-    *problem = chosen.group + " of " + source + " has no images";
-    return false;
-  }
+// The first image of the set as a bitmap, or why it cannot be one.
+platform::Status CheckFirstImageForBitmap(const iconengine::IconImageSet& set) {
+  if (set.imageCount == 0) return platform::FailureOf(platform::FailureKind::kNoImages);
   if (!iconengine::IsWritableAsBitmap(set.images[0])) {
-    *problem = "the first image of " + chosen.group + " cannot be " + what +
-               " as BMP: it is PNG-compressed or holds fewer bytes than its header describes";
-    return false;
+    return platform::FailureOf(platform::FailureKind::kNotWritableAsBmp);
   }
-  return true;
+  return platform::Status::Ok();
 }
 
 int ExtractToFile(const CommandLine& command, const std::string& kind) {
@@ -69,55 +60,49 @@ int ExtractToFile(const CommandLine& command, const std::string& kind) {
     const std::string problem = PngOutputProblem();
     if (!problem.empty()) return Failed(problem + "; write .ico or .bmp");
   }
-  const ChosenGroup chosen = ReadChosenGroup(source, command.group);
-  if (!chosen.set) return Failed(chosen.failure);
-  const iconengine::IconImageSet& set = *chosen.set;
+  const platform::Result<ChosenGroup, CommandFailure> chosen =
+      ReadChosenGroup(source, command.group);
+  if (!chosen) return Failed(chosen.failure());
+  const iconengine::IconImageSet& set = *chosen->set;
+  const std::string group = GroupSubject(chosen->group, source);
   const std::string images = Counted(set.imageCount, "image", "images");
-  std::string problem;
   // Interruptions wait until the target is whole or not there at all.
   const InterruptionGuard interruptions;
   if (kind == "ico") {
     const platform::Status written =
         iconengine::WriteIcoFile(CommandPlatform(), set, target.c_str());
-    if (!written) return Failed(CannotWrite(target, written));
-    WriteOut("wrote " + target + ": " + chosen.label + ", " + images + "\n");
+    if (!written) return Failed(CommandFailure{target, written.failure(), ""});
+    WriteOut("wrote " + target + ": " + chosen->label + ", " + images + "\n");
   } else if (kind == "bmp") {
-    if (!CheckFirstImageForBitmap(set, chosen, source, "written", &problem)) {
-      return Failed(problem);
+    if (const platform::Status fit = CheckFirstImageForBitmap(set); !fit) {
+      return Failed(CommandFailure{group, fit.failure(), ""});
     }
     const platform::Status written =
         iconengine::WriteBmpFile(CommandPlatform(), target.c_str(), set.images[0]);
-    if (!written) return Failed(CannotWrite(target, written));
-    WriteOut("wrote " + target + ": the first image of " + chosen.label + ", " + images + "\n");
+    if (!written) return Failed(CommandFailure{target, written.failure(), ""});
+    WriteOut("wrote " + target + ": the first image of " + chosen->label + ", " + images + "\n");
   } else {
-    std::string written;
-    if (!WriteGroupAsPng(set, command.size, chosen.group + " of " + source, target, &written,
-                         &problem)) {
-      return Failed(problem);
-    }
-    WriteOut("wrote " + target + ": " + chosen.label + ", " + written + "\n");
+    const platform::Result<std::string, CommandFailure> written =
+        WriteGroupAsPng(set, command.size, group, target);
+    if (!written) return Failed(written.failure());
+    WriteOut("wrote " + target + ": " + chosen->label + ", " + *written + "\n");
   }
   return kDone;
 }
 
 int CopyToClipboard(const CommandLine& command) {
   const std::string& source = command.sources.front();
-  const ChosenGroup chosen = ReadChosenGroup(source, command.group);
-  if (!chosen.set) return Failed(chosen.failure);
-  std::string problem;
-  if (!CheckFirstImageForBitmap(*chosen.set, chosen, source, "put on the clipboard", &problem)) {
-    return Failed(problem);
+  const platform::Result<ChosenGroup, CommandFailure> chosen =
+      ReadChosenGroup(source, command.group);
+  if (!chosen) return Failed(chosen.failure());
+  if (const platform::Status fit = CheckFirstImageForBitmap(*chosen->set); !fit) {
+    return Failed(CommandFailure{GroupSubject(chosen->group, source), fit.failure(), ""});
   }
   const platform::Status copied =
-      iconengine::CopyImageToClipboard(CommandPlatform().clipboard(), chosen.set->images[0]);
-  if (!copied) {
-    FailureContext context;
-    context.failure = iconengine::ExtractionFailure::kClipboardFailed;
-    context.cause = copied.failure();
-    return Failed(FailureMessage(context));
-  }
-  WriteOut("copied the first image of " + chosen.label + " to the clipboard, " +
-           Counted(chosen.set->imageCount, "image", "images") + " in the group\n");
+      iconengine::CopyImageToClipboard(CommandPlatform().clipboard(), chosen->set->images[0]);
+  if (!copied) return Failed(CommandFailure{"the clipboard", copied.failure(), ""});
+  WriteOut("copied the first image of " + chosen->label + " to the clipboard, " +
+           Counted(chosen->set->imageCount, "image", "images") + " in the group\n");
   return kDone;
 }
 
@@ -127,13 +112,7 @@ int List(const CommandLine& command) {
   options.kindRule = iconengine::KindRule::kByContent;
   const platform::PathSource input(CommandPlatform(), source);
   const iconengine::IconGroupListing listing = iconengine::ListIconGroups(input, options);
-  if (listing.failure != iconengine::ExtractionFailure::kNone) {
-    FailureContext context;
-    context.failure = listing.failure;
-    context.source = source;
-    context.cause = listing.cause;
-    return Failed(FailureMessage(context));
-  }
+  if (listing.failure) return Failed(CommandFailure{source, *listing.failure, ""});
   const std::string text = command.json ? ListingAsJson(source, listing) : ListingAsText(listing);
   WriteOut(text);
   return kDone;

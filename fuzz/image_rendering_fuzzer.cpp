@@ -23,9 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!rendered) {
     // A refusal says why: the drawing's reason, or libspng out of memory.
     const platform::Failure& failure = rendered.failure();
-    const bool explained = (failure.kind == platform::FailureKind::kCannotDraw &&
-                            imaging::RenderFailureOf(failure) != imaging::RenderFailure::kNone) ||
-                           failure.kind == platform::FailureKind::kOutOfMemory;
+    const bool explained =
+        (failure.kind == platform::FailureKind::kCannotDraw &&
+         platform::DrawingProblemOf(failure) != platform::DrawingProblem::kNone) ||
+        failure.kind == platform::FailureKind::kOutOfMemory;
     if (!explained) std::abort();
     return 0;
   }

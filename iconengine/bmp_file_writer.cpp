@@ -33,7 +33,9 @@ bool IsWritableAsBitmap(const IconImage& image) {
 
 platform::Status WriteBmpFile(platform::Platform& system, const char* targetPath,
                               const IconImage& image) {
-  if (!IsWritableAsBitmap(image)) return platform::FailureOf(platform::FailureKind::kCannotDraw);
+  if (!IsWritableAsBitmap(image)) {
+    return platform::FailureOf(platform::FailureKind::kNotWritableAsBmp);
+  }
 
   // The real biSize counts, so that the pixel rows of an image with a larger
   // header still start where bfOffBits says.

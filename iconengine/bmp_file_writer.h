@@ -14,7 +14,7 @@ bool IsWritableAsBitmap(const IconImage& image);
 
 // Succeeds when the target on `system` now holds the whole bitmap; on
 // failure nothing is left behind and a previous target is untouched. An
-// image that is not writable as a bitmap gives kCannotDraw without touching
+// image that is not writable as a bitmap gives kNotWritableAsBmp without touching
 // the target.
 platform::Status WriteBmpFile(platform::Platform& system, const char* targetPath,
                               const IconImage& image);

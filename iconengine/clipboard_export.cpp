@@ -38,7 +38,9 @@ platform::Status CopyImageToClipboard(platform::Clipboard& clipboard, const Icon
   // Whatever can be refused is refused before the clipboard is opened, so
   // that a failed export leaves the user's clipboard as it was: a PNG image,
   // or one whose header describes bytes it does not hold, is no CF_DIB.
-  if (!IsWritableAsBitmap(image)) return platform::FailureOf(platform::FailureKind::kCannotDraw);
+  if (!IsWritableAsBitmap(image)) {
+    return platform::FailureOf(platform::FailureKind::kNotWritableAsBmp);
+  }
   formats::ByteBlock block;
   if (!block.Allocate(image.byteCount))
     return platform::FailureOf(platform::FailureKind::kOutOfMemory);

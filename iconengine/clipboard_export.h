@@ -8,7 +8,7 @@
 namespace tesvarov::iconengine {
 
 // Succeeds once the clipboard holds the block. An image that is not a whole
-// bitmap (IsWritableAsBitmap) gives kCannotDraw without touching the
+// bitmap (IsWritableAsBitmap) gives kNotWritableAsBmp without touching the
 // clipboard.
 platform::Status CopyImageToClipboard(platform::Clipboard& clipboard, const IconImage& image);
 

@@ -9,6 +9,13 @@
 namespace tesvarov::iconengine {
 namespace {
 
+void Fail(ExtractionReport& report, FailedPart part, const platform::Failure& failure) {
+  report.failure = failure;
+  report.failedPart = part;
+}
+
+platform::Failure Because(platform::FailureKind kind) { return platform::FailureOf(kind); }
+
 void WriteToTarget(platform::Platform& output, const IconImageSet& set, const char* targetPath,
                    ExtractionReport& report) {
   const std::string targetKind = output.LowerCaseKind(targetPath);
@@ -17,39 +24,29 @@ void WriteToTarget(platform::Platform& output, const IconImageSet& set, const ch
     written = WriteIcoFile(output, set, targetPath);
   } else if (targetKind == "bmp") {
     // A set without images has no first image to write.
-    if (set.imageCount == 0) {
-      report.failure = ExtractionFailure::kNoImages;
-      return;
-    }
-    if (!IsWritableAsBitmap(set.images[0])) {
-      report.failure = ExtractionFailure::kNotWritableAsBmp;
-      return;
-    }
+    if (set.imageCount == 0)
+      return Fail(report, FailedPart::kGroup, Because(platform::FailureKind::kNoImages));
     written = WriteBmpFile(output, targetPath, set.images[0]);
   } else {
-    report.failure = ExtractionFailure::kUnknownTargetKind;
-    return;
+    return Fail(report, FailedPart::kTarget, Because(platform::FailureKind::kUnknownTargetKind));
   }
   report.targetWritten = written.ok();
   if (!written) {
-    report.failure = ExtractionFailure::kWriteFailed;
-    report.cause = written.failure();
+    // The image, not the file, is at fault when a BMP cannot hold it.
+    const bool groupAtFault = written.failure().kind == platform::FailureKind::kNotWritableAsBmp;
+    Fail(report, groupAtFault ? FailedPart::kGroup : FailedPart::kTarget, written.failure());
   }
 }
 
 void CopyToClipboard(platform::Clipboard& clipboard, const IconImageSet& set,
                      ExtractionReport& report) {
-  if (set.imageCount == 0) {
-    report.failure = ExtractionFailure::kNoImages;
-  } else if (!IsWritableAsBitmap(set.images[0])) {
-    report.failure = ExtractionFailure::kNotWritableAsBmp;
-  } else {
-    const platform::Status copied = CopyImageToClipboard(clipboard, set.images[0]);
-    report.clipboardFilled = copied.ok();
-    if (!copied) {
-      report.failure = ExtractionFailure::kClipboardFailed;
-      report.cause = copied.failure();
-    }
+  if (set.imageCount == 0)
+    return Fail(report, FailedPart::kGroup, Because(platform::FailureKind::kNoImages));
+  const platform::Status copied = CopyImageToClipboard(clipboard, set.images[0]);
+  report.clipboardFilled = copied.ok();
+  if (!copied) {
+    const bool groupAtFault = copied.failure().kind == platform::FailureKind::kNotWritableAsBmp;
+    Fail(report, groupAtFault ? FailedPart::kGroup : FailedPart::kClipboard, copied.failure());
   }
 }
 
@@ -67,26 +64,26 @@ int32_t ExtractFromSource(const platform::Source& input, platform::Platform& out
       break;
     case SourceKind::kModule:
       if (!source.module) break;
-      // A module whose groups cannot be enumerated holds none as far as the
-      // count goes; the report below says so.
-      (void)CountIconGroups(*source.module, request.groupNumber, &state);
+      if (const platform::Status counted =
+              CountIconGroups(*source.module, request.groupNumber, &state);
+          !counted) {
+        // No icon groups, or a directory that cannot be read: either way
+        // the module holds none as far as the count goes.
+        Fail(report, FailedPart::kSource, counted.failure());
+        return 0;
+      }
       break;
     case SourceKind::kOther:
       break;
   }
   if (source.kind == SourceKind::kOther || (source.kind == SourceKind::kModule && !source.module)) {
-    report.failure = source.failure;
-    report.cause = source.cause;
+    if (source.failure) Fail(report, FailedPart::kSource, *source.failure);
     return 0;
   }
 
   report.groupsInSource = state.groupCount;
-  if (state.groupCount == 0) {
-    report.failure = ExtractionFailure::kNoIconGroups;
-    return 0;
-  }
   if (request.groupNumber > state.groupCount) {
-    report.failure = ExtractionFailure::kNoSuchGroup;
+    Fail(report, FailedPart::kSource, Because(platform::FailureKind::kNoSuchGroup));
     return 0;
   }
 
@@ -95,20 +92,15 @@ int32_t ExtractFromSource(const platform::Source& input, platform::Platform& out
     platform::Result<IconImageSetPtr> read =
         state.chosenGroupName
             ? ReadModuleIconGroup(*source.module, input.name().c_str(), *state.chosenGroupName)
-            : platform::Result<IconImageSetPtr>(
-                  platform::FailureOf(platform::FailureKind::kNoSuchGroup));
+            : platform::Result<IconImageSetPtr>(Because(platform::FailureKind::kNoSuchGroup));
     if (read) {
       set = std::move(*read);
     } else {
-      report.failure = ExtractionFailure::kCannotReadGroup;
-      report.cause = read.failure();
+      Fail(report, FailedPart::kGroup, read.failure());
     }
   } else {
     set = std::move(source.iconFile);
-    if (!set) {
-      report.failure = source.failure;
-      report.cause = source.cause;
-    }
+    if (!set && source.failure) Fail(report, FailedPart::kSource, *source.failure);
   }
   if (!set) return state.groupCount;
 
@@ -134,7 +126,8 @@ int32_t Extract(const platform::Source& source, platform::Platform& output,
   if (resolved.targetPath == nullptr) resolved.targetPath = "";
 
   if (resolved.destination == Destination::kTargetFile && resolved.targetPath[0] == '\0') {
-    said.failure = ExtractionFailure::kNoTarget;
+    said.failure = platform::FailureOf(platform::FailureKind::kInvalidArgument);
+    said.failedPart = FailedPart::kTarget;
     return 0;
   }
   said.groupCount = ExtractFromSource(source, output, resolved, said);

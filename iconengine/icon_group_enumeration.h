@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -25,9 +26,14 @@ struct ExtractionState {
 bool CountIconGroupsProc(const platform::ResourceName& name, void* context);
 
 // Resets the state (no name, count 0, wantedGroup as given) and enumerates
-// the module's RT_GROUP_ICON names; a failed enumeration (among others a
-// module without icon groups, kNoResources) leaves groupCount 0 and says why.
+// the module's RT_GROUP_ICON names. kNoIconGroups for a module without any;
+// a directory that cannot be read gives the reader's own failure and leaves
+// groupCount 0.
 platform::Status CountIconGroups(platform::Module& module, int32_t wantedGroup,
                                  ExtractionState* state);
+
+// Every icon group name of the module in the loader's order; failing as
+// CountIconGroups does, so that no caller takes an empty list for a module.
+platform::Result<std::vector<platform::ResourceName>> ListIconGroupNames(platform::Module& module);
 
 }  // namespace tesvarov::iconengine

@@ -1,7 +1,7 @@
 #include "iconengine/icon_group_listing.h"
 
+#include "iconengine/icon_group_enumeration.h"
 #include "iconengine/module_icon_group_reader.h"
-#include "platform/resource_names.h"
 
 namespace tesvarov::iconengine {
 
@@ -10,8 +10,7 @@ IconGroupListing ListIconGroups(const platform::Source& input, const ListingOpti
   IconSource source = OpenIconSource(input, options.kindRule);
   listing.kind = source.kind;
   listing.failure = source.failure;
-  listing.cause = source.cause;
-  if (source.failure != ExtractionFailure::kNone) return listing;
+  if (source.failure) return listing;
 
   if (source.kind == SourceKind::kIconFile) {
     ListedGroup group;
@@ -21,11 +20,9 @@ IconGroupListing ListIconGroups(const platform::Source& input, const ListingOpti
     return listing;
   }
 
-  platform::Result<std::vector<platform::ResourceName>> names =
-      platform::ListResourceNames(*source.module, platform::ResourceType::kGroupIcon);
-  if (!names || names->empty()) {
-    listing.failure = ExtractionFailure::kNoIconGroups;
-    if (!names) listing.cause = names.failure();
+  platform::Result<std::vector<platform::ResourceName>> names = ListIconGroupNames(*source.module);
+  if (!names) {
+    listing.failure = names.failure();
     return listing;
   }
   if (options.groupLimit != 0 && names->size() > options.groupLimit) {
@@ -39,7 +36,7 @@ IconGroupListing ListIconGroups(const platform::Source& input, const ListingOpti
     if (read) {
       group.set = std::move(*read);
     } else {
-      group.cause = read.failure();
+      group.failure = read.failure();
     }
     group.name = std::move(name);
     listing.groups.push_back(std::move(group));

@@ -15,18 +15,17 @@
 namespace tesvarov::iconengine {
 
 struct ListedGroup {
-  bool fromIconFile = false;               // an icon file's one group has no name
-  platform::ResourceName name;             // a module's group name
-  IconImageSetPtr set;                     // null when the group cannot be read
-  std::optional<platform::Failure> cause;  // why it cannot
+  bool fromIconFile = false;                 // an icon file's one group has no name
+  platform::ResourceName name;               // a module's group name
+  IconImageSetPtr set;                       // null when the group cannot be read
+  std::optional<platform::Failure> failure;  // why it cannot
 };
 
 struct IconGroupListing {
   SourceKind kind = SourceKind::kOther;
-  // kNone when the source was opened and holds icons; the groups are then
-  // in order, each read or not.
-  ExtractionFailure failure = ExtractionFailure::kNone;
-  std::optional<platform::Failure> cause;  // why, as the failed read made it
+  // None when the source was opened and holds icons; the groups are then in
+  // order, each read or not. Else why, as the failed open or read made it.
+  std::optional<platform::Failure> failure;
   std::vector<ListedGroup> groups;
 };
 

@@ -38,18 +38,13 @@ platform::Result<SourceKind> KindOfBytes(platform::File& file) {
 
 // Reads or opens the source as its kind says, and says why it cannot.
 void OpenAsKind(const platform::Source& input, IconSource& source) {
-  const auto fail = [&](const platform::Failure& cause) {
-    source.failure = SourceFailure(source.kind == SourceKind::kIconFile,
-                                   source.kind == SourceKind::kModule, cause);
-    source.cause = cause;
-  };
   switch (source.kind) {
     case SourceKind::kIconFile: {
       platform::Result<IconImageSetPtr> read = ReadIcoFile(input);
       if (read) {
         source.iconFile = std::move(*read);
       } else {
-        fail(read.failure());
+        source.failure = read.failure();
       }
       break;
     }
@@ -58,12 +53,12 @@ void OpenAsKind(const platform::Source& input, IconSource& source) {
       if (opened) {
         source.module = std::move(*opened);
       } else {
-        fail(opened.failure());
+        source.failure = opened.failure();
       }
       break;
     }
     case SourceKind::kOther:
-      source.failure = ExtractionFailure::kUnknownSourceKind;
+      source.failure = platform::FailureOf(platform::FailureKind::kNotAnIconSource);
       break;
   }
 }
@@ -100,16 +95,14 @@ IconSource OpenIconSource(const platform::Source& input, KindRule rule) {
   }
   const platform::Result<SourceKind> kind = SourceKindByContent(input);
   if (!kind) {
-    source.failure = SourceFailure(false, false, kind.failure());
-    source.cause = kind.failure();
+    source.failure = kind.failure();
     return source;
   }
   source.kind = *kind;
   if (source.kind == SourceKind::kModule) {
     // The bytes begin as a module's, but the module reader refused it: its
     // own failure says why.
-    source.failure = SourceFailure(false, true, module.failure());
-    source.cause = module.failure();
+    source.failure = module.failure();
     return source;
   }
   OpenAsKind(input, source);

@@ -4,7 +4,6 @@
 
 #include <optional>
 
-#include "iconengine/extraction_report.h"
 #include "iconengine/icon_image_set.h"
 #include "platform/platform.h"
 #include "platform/source.h"
@@ -28,12 +27,14 @@ struct IconSource {
   SourceKind kind = SourceKind::kOther;
   IconImageSetPtr iconFile;       // the one icon of an icon file, once read
   platform::ModuleHandle module;  // a module, open until the source is released
-  ExtractionFailure failure = ExtractionFailure::kNone;
-  std::optional<platform::Failure> cause;  // why, as the failed read made it
+  // Why it is neither, as the failed open or read made it: the system's
+  // refusal, what the bytes say, or kNotAnIconSource.
+  std::optional<platform::Failure> failure;
 };
 
 // Opens the source as `rule` tells its kind: reads an icon file whole, or
-// opens a module as data. On failure the source says why.
+// opens a module as data. On failure the source says why; its kind is then
+// the one its name or first bytes gave.
 IconSource OpenIconSource(const platform::Source& source, KindRule rule);
 
 }  // namespace tesvarov::iconengine

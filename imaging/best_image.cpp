@@ -5,8 +5,8 @@
 
 #include "imaging/icon_image_rendering.h"
 #include "imaging/image_choice.h"
-#include "imaging/render_failure.h"
 #include "imaging/scaling.h"
+#include "platform/failure.h"
 
 namespace tesvarov::imaging {
 
@@ -26,7 +26,7 @@ platform::Result<BestImage> DrawBestImage(const iconengine::IconImageSet& set, u
     return best;
   }
   if (firstFailure) return *firstFailure;
-  return CannotDraw(RenderFailure::kNoImage);
+  return platform::FailureOf(platform::FailureKind::kNoImages);
 }
 
 }  // namespace tesvarov::imaging

@@ -20,8 +20,8 @@ struct BestImage {
 
 // The best image for `size` that can be drawn, the next best when one
 // cannot, scaled down to fit size × size (never up). When none can be
-// drawn, the first one's failure; kCannotDraw with RenderFailure::kNoImage
-// when the set has no image with a width at all.
+// drawn, the first one's failure; kNoImages when the set has no image with a
+// width at all.
 platform::Result<BestImage> DrawBestImage(const iconengine::IconImageSet& set, uint32_t size);
 
 }  // namespace tesvarov::imaging

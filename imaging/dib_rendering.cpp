@@ -34,21 +34,21 @@ bool IsIconDepth(uint32_t bits) {
   return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
-RenderFailure LocateParts(formats::ByteView bytes, DibParts* parts) {
+platform::DrawingProblem LocateParts(formats::ByteView bytes, DibParts* parts) {
   const std::optional<uint32_t> headerSize = bytes.Le32(formats::kBiSizeOffset);
   if (headerSize && *headerSize < formats::kBitmapInfoHeaderSize) {
-    return RenderFailure::kUnsupportedHeader;
+    return platform::DrawingProblem::kUnsupportedHeader;
   }
-  if (bytes.size() < formats::kBitmapInfoHeaderSize) return RenderFailure::kTruncated;
+  if (bytes.size() < formats::kBitmapInfoHeaderSize) return platform::DrawingProblem::kTruncated;
   const formats::BitmapInfoHeader header = formats::ReadBitmapInfoHeader(bytes);
-  if (header.biCompression != kBiRgb) return RenderFailure::kUnsupportedCompression;
-  if (!IsIconDepth(header.biBitCount)) return RenderFailure::kUnsupportedDepth;
+  if (header.biCompression != kBiRgb) return platform::DrawingProblem::kUnsupportedCompression;
+  if (!IsIconDepth(header.biBitCount)) return platform::DrawingProblem::kUnsupportedDepth;
   // biHeight counts the XOR rows and the AND rows; bottom-up only.
   const int32_t xorHeight = header.biHeight / 2;
   if (header.biWidth <= 0 || xorHeight <= 0 ||
       static_cast<uint32_t>(header.biWidth) > kMaxImageSide ||
       static_cast<uint32_t>(xorHeight) > kMaxImageSide) {
-    return RenderFailure::kBadSize;
+    return platform::DrawingProblem::kBadSize;
   }
   parts->width = static_cast<uint32_t>(header.biWidth);
   parts->height = static_cast<uint32_t>(xorHeight);
@@ -56,7 +56,7 @@ RenderFailure LocateParts(formats::ByteView bytes, DibParts* parts) {
 
   // Deeper images may carry a colour table too, which is skipped.
   const uint32_t colors = formats::DibDeclaredColorCount(header);
-  if (colors > kMaxColorTableEntries) return RenderFailure::kBadColorTable;
+  if (colors > kMaxColorTableEntries) return platform::DrawingProblem::kBadColorTable;
 
   // Both row lengths fit easily: sides are at most kMaxImageSide.
   parts->xorRowBytes = formats::DibRowBytes(parts->bitsPerPixel, header.biWidth).value_or(0);
@@ -68,21 +68,22 @@ RenderFailure LocateParts(formats::ByteView bytes, DibParts* parts) {
   const uint64_t andSize = uint64_t{parts->andRowBytes} * parts->height;
   const std::optional<formats::ByteView> table = bytes.Sub(tableAt, uint64_t{colors} * 4);
   const std::optional<formats::ByteView> xorRows = bytes.Sub(xorAt, xorSize);
-  if (!table || !xorRows) return RenderFailure::kTruncated;
+  if (!table || !xorRows) return platform::DrawingProblem::kTruncated;
   parts->colorTable = *table;
   parts->xorRows = *xorRows;
   const std::optional<formats::ByteView> andRows = bytes.Sub(andAt, andSize);
   if (andRows) {
     parts->andRows = *andRows;
-    return RenderFailure::kNone;
+    return platform::DrawingProblem::kNone;
   }
   // Favicons often store their 32-bit images without the mask, the image
   // ending right after its XOR rows; browsers draw them from their alpha.
   // A mask cut part-way, or one missing below 32 bits, leaves no way to
   // tell which pixels show.
-  if (parts->bitsPerPixel != 32 || bytes.size() != andAt) return RenderFailure::kTruncated;
+  if (parts->bitsPerPixel != 32 || bytes.size() != andAt)
+    return platform::DrawingProblem::kTruncated;
   parts->hasMask = false;
-  return RenderFailure::kNone;
+  return platform::DrawingProblem::kNone;
 }
 
 // Rows are stored bottom-up: the top row of the picture is the last stored.
@@ -158,8 +159,8 @@ bool UsesAlphaChannel(const DibParts& parts) {
 
 platform::Result<RgbaImage> RenderDib(formats::ByteView bytes) {
   DibParts parts;
-  const RenderFailure failure = LocateParts(bytes, &parts);
-  if (failure != RenderFailure::kNone) return CannotDraw(failure);
+  const platform::DrawingProblem failure = LocateParts(bytes, &parts);
+  if (failure != platform::DrawingProblem::kNone) return platform::CannotDraw(failure);
   const bool alphaChannel = UsesAlphaChannel(parts);
   RgbaImage image = NewRgbaImage(parts.width, parts.height);
   for (uint32_t y = 0; y < parts.height; ++y) {

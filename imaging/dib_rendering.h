@@ -5,8 +5,8 @@
 #pragma once
 
 #include "formats/byte_view.h"
-#include "imaging/render_failure.h"
 #include "imaging/rgba_image.h"
+#include "platform/failure.h"
 #include "platform/result.h"
 
 namespace tesvarov::imaging {
@@ -14,7 +14,7 @@ namespace tesvarov::imaging {
 // `bytes` is the image as an icon stores it: BITMAPINFOHEADER (biHeight
 // counting the XOR and the AND rows), colour table, XOR rows, AND rows.
 // Nothing beyond `bytes` is read. A header describing more than is there is
-// refused (kCannotDraw, RenderFailure::kTruncated), with one exception: a
+// refused (kCannotDraw, platform::DrawingProblem::kTruncated), with one exception: a
 // 32-bit image that ends right after its XOR rows, its mask left out as
 // favicons leave it, is drawn from its alpha channel alone.
 platform::Result<RgbaImage> RenderDib(formats::ByteView bytes);

@@ -2,7 +2,7 @@
 // show at a size, scaling, and PNG files.
 //
 //   platform::Result<BestImage> best = DrawBestImage(set, 256);
-//   if (!best) return best.failure();  // DrawingFailureText tells why
+//   if (!best) return best.failure();  // platform::FailureMessage words it
 //   return WritePng(platform::SystemPlatform(), path, best->image);
 #pragma once
 
@@ -11,6 +11,6 @@
 #include "imaging/icon_image_rendering.h"
 #include "imaging/image_choice.h"
 #include "imaging/png_writing.h"
-#include "imaging/render_failure.h"
 #include "imaging/rgba_image.h"
 #include "imaging/scaling.h"
+#include "platform/failure.h"

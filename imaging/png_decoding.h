@@ -4,8 +4,8 @@
 #pragma once
 
 #include "formats/byte_view.h"
-#include "imaging/render_failure.h"
 #include "imaging/rgba_image.h"
+#include "platform/failure.h"
 #include "platform/result.h"
 
 namespace tesvarov::imaging {

@@ -15,7 +15,7 @@ constexpr size_t kMaxChunkCacheBytes = 4U << 20;
 
 platform::Failure DecodingFailure(int error) {
   if (error == SPNG_EMEM) return platform::FailureOf(platform::FailureKind::kOutOfMemory);
-  return CannotDraw(RenderFailure::kBadPng);
+  return platform::CannotDraw(platform::DrawingProblem::kBadPng);
 }
 
 }  // namespace
@@ -29,23 +29,23 @@ platform::Result<RgbaImage> DecodePng(formats::ByteView bytes) {
   if (spng->setImageLimits(png, kMaxImageSide, kMaxImageSide) != 0 ||
       spng->setChunkLimits(png, kMaxChunkBytes, kMaxChunkCacheBytes) != 0 ||
       spng->setPngBuffer(png, bytes.bytes().data(), bytes.bytes().size()) != 0) {
-    return CannotDraw(RenderFailure::kBadPng);
+    return platform::CannotDraw(platform::DrawingProblem::kBadPng);
   }
   spng_ihdr header{};
   const int headerError = spng->getHeader(png, &header);
   if (headerError == SPNG_EWIDTH || headerError == SPNG_EHEIGHT ||
       headerError == SPNG_EUSER_WIDTH || headerError == SPNG_EUSER_HEIGHT) {
-    return CannotDraw(RenderFailure::kBadSize);
+    return platform::CannotDraw(platform::DrawingProblem::kBadSize);
   }
   if (headerError != 0) return DecodingFailure(headerError);
   if (header.width == 0 || header.height == 0 || header.width > kMaxImageSide ||
       header.height > kMaxImageSide) {
-    return CannotDraw(RenderFailure::kBadSize);
+    return platform::CannotDraw(platform::DrawingProblem::kBadSize);
   }
   size_t decodedSize = 0;
   if (spng->decodedImageSize(png, SPNG_FMT_RGBA8, &decodedSize) != 0 ||
       decodedSize != size_t{header.width} * header.height * 4) {
-    return CannotDraw(RenderFailure::kBadPng);
+    return platform::CannotDraw(platform::DrawingProblem::kBadPng);
   }
   RgbaImage decoded = NewRgbaImage(header.width, header.height);
   const int decodeError = spng->decodeImage(png, decoded.pixels.data(), decoded.pixels.size(),

@@ -20,7 +20,7 @@ constexpr uint64_t kIhdrHeightAt = 20;
 
 platform::Failure UndecodablePng(HRESULT result) {
   if (result == E_OUTOFMEMORY) return WicFailure(platform::FailureKind::kOutOfMemory, result);
-  platform::Failure failure = CannotDraw(RenderFailure::kBadPng);
+  platform::Failure failure = platform::CannotDraw(platform::DrawingProblem::kBadPng);
   failure.systemCode = SystemCodeOf(result);
   return failure;
 }
@@ -34,16 +34,16 @@ platform::Result<RgbaImage> DecodePng(formats::ByteView bytes) {
   // no decoder allocates for a picture that would be refused anyway.
   const std::optional<uint32_t> headerWidth = bytes.Be32(kIhdrWidthAt);
   const std::optional<uint32_t> headerHeight = bytes.Be32(kIhdrHeightAt);
-  if (!headerWidth || !headerHeight) return CannotDraw(RenderFailure::kBadPng);
+  if (!headerWidth || !headerHeight) return platform::CannotDraw(platform::DrawingProblem::kBadPng);
   if (!SideFits(*headerWidth) || !SideFits(*headerHeight)) {
-    return CannotDraw(RenderFailure::kBadSize);
+    return platform::CannotDraw(platform::DrawingProblem::kBadSize);
   }
   const std::span<const uint8_t> held = bytes.bytes();
-  if (held.size() > MAXDWORD) return CannotDraw(RenderFailure::kBadSize);
+  if (held.size() > MAXDWORD) return platform::CannotDraw(platform::DrawingProblem::kBadSize);
 
   const WicSession wic;
   if (FAILED(wic.result())) {
-    platform::Failure failure = CannotDraw(RenderFailure::kNoPngCodec);
+    platform::Failure failure = platform::CannotDraw(platform::DrawingProblem::kNoPngCodec);
     failure.systemCode = SystemCodeOf(wic.result());
     return failure;
   }
@@ -65,7 +65,8 @@ platform::Result<RgbaImage> DecodePng(formats::ByteView bytes) {
   UINT height = 0;
   if (SUCCEEDED(result)) result = frame->GetSize(&width, &height);
   if (FAILED(result)) return UndecodablePng(result);
-  if (width != *headerWidth || height != *headerHeight) return CannotDraw(RenderFailure::kBadPng);
+  if (width != *headerWidth || height != *headerHeight)
+    return platform::CannotDraw(platform::DrawingProblem::kBadPng);
 
   ComPointer<IWICFormatConverter> converter;
   result = wic.factory()->CreateFormatConverter(converter.out());

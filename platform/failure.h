@@ -33,11 +33,34 @@ enum class FailureKind : uint8_t {
   kNoSuchResource,  // no resource of that name
   kNoSuchGroup,     // no icon group of that number or name
   // Images.
-  kCannotDraw,    // an image that cannot be turned into pixels
+  kCannotDraw,    // an image that cannot be turned into pixels; `detail` says why
   kNoPngLibrary,  // libspng cannot be loaded
   kCannotEncode,  // the encoder refused the pixels
   // The clipboard.
   kClipboardUnavailable,  // no clipboard to reach (no display, another owner)
+  // What a source or a target is found to be.
+  kNotAnIconSource,    // neither an icon file nor a module, by name or by content
+  kNotARegularFile,    // a device, a pipe or a socket where a file was wanted
+  kNoIconGroups,       // a module without icon groups
+  kNoImages,           // an icon group without images, or none that fits
+  kNotWritableAsBmp,   // a first image that is PNG-compressed or cut short
+  kUnknownTargetKind,  // a target named neither .ico nor .bmp
+  kInvalidArgument,    // a caller's argument out of range: an empty target, a size of 0
+};
+
+// Why an image cannot be drawn, carried as the `detail` of kCannotDraw. The
+// values are the C API's `detail` and never change.
+enum class DrawingProblem : uint16_t {
+  kNone = 0,
+  kTruncated = 1,               // the header describes more bytes than the image holds
+  kUnsupportedHeader = 2,       // not a BITMAPINFOHEADER (or larger) header
+  kUnsupportedCompression = 3,  // anything but uncompressed pixels
+  kUnsupportedDepth = 4,        // bits per pixel other than 1, 4, 8, 16, 24, 32
+  kBadSize = 5,                 // no pixels, or a side beyond the largest drawn
+  kBadColorTable = 6,           // a colour table of more than 256 entries
+  kBadPng = 7,                  // a PNG image that does not decode
+  // 8 was "no image", now the kind kNoImages.
+  kNoPngCodec = 9,  // the system's PNG decoder cannot be started
 };
 
 struct Failure {
@@ -55,8 +78,15 @@ constexpr Failure FailureOf(FailureKind kind, uint32_t systemCode = 0) {
   return Failure{kind, systemCode, 0};
 }
 
-// A short English description of the kind alone, for messages and tests:
-// "is in use by another program", "is cut short".
-const char* FailureKindText(FailureKind kind);
+// kCannotDraw with `problem` as its detail.
+constexpr Failure CannotDraw(DrawingProblem problem) {
+  return Failure{FailureKind::kCannotDraw, 0, static_cast<uint16_t>(problem)};
+}
+
+// The problem a kCannotDraw failure carries; kNone for any other failure.
+constexpr DrawingProblem DrawingProblemOf(const Failure& failure) {
+  return failure.kind == FailureKind::kCannotDraw ? static_cast<DrawingProblem>(failure.detail)
+                                                  : DrawingProblem::kNone;
+}
 
 }  // namespace tesvarov::platform

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 namespace tesvarov::thumbnailer {
 namespace {
@@ -27,9 +28,18 @@ constexpr rlim_t kAddressSpaceBytes = rlim_t{1} << 30;
 constexpr rlim_t kCpuSeconds = 10;
 constexpr rlim_t kOutputBytes = rlim_t{64} << 20;
 
-bool SetLimit(int resource, rlim_t value) {
+platform::Status SetLimit(int resource, rlim_t value) {
   const rlimit limit{value, value};
-  return setrlimit(resource, &limit) == 0;
+  if (setrlimit(resource, &limit) != 0) {
+    return platform::FailureOf(platform::FailureKind::kUnsupported, static_cast<uint32_t>(errno));
+  }
+  return platform::Status::Ok();
+}
+
+// libseccomp answers a negative errno.
+platform::Status SeccompStatus(int answer) {
+  if (answer >= 0) return platform::Status::Ok();
+  return platform::FailureOf(platform::FailureKind::kUnsupported, static_cast<uint32_t>(-answer));
 }
 
 struct SeccompRelease {
@@ -39,16 +49,19 @@ using SeccompFilter = std::unique_ptr<void, SeccompRelease>;
 
 }  // namespace
 
-bool LimitResources() {
-  bool limited = SetLimit(RLIMIT_CPU, kCpuSeconds) && SetLimit(RLIMIT_FSIZE, kOutputBytes) &&
-                 SetLimit(RLIMIT_CORE, 0);
-  if (!kUnderAddressSanitizer) limited = limited && SetLimit(RLIMIT_AS, kAddressSpaceBytes);
-  return limited;
+platform::Status LimitResources() {
+  for (const auto& [resource, value] :
+       {std::pair{RLIMIT_CPU, kCpuSeconds}, std::pair{RLIMIT_FSIZE, kOutputBytes},
+        std::pair{RLIMIT_CORE, rlim_t{0}}}) {
+    if (platform::Status set = SetLimit(resource, value); !set) return set;
+  }
+  if (kUnderAddressSanitizer) return platform::Status::Ok();
+  return SetLimit(RLIMIT_AS, kAddressSpaceBytes);
 }
 
-bool Confine(int inputFd, int outputFd) {
+platform::Status Confine(int inputFd, int outputFd) {
   const SeccompFilter filter(seccomp_init(SCMP_ACT_KILL_PROCESS));
-  if (!filter) return false;
+  if (!filter) return platform::FailureOf(platform::FailureKind::kOutOfMemory);
   void* context = filter.get();
   const auto input = static_cast<scmp_datum_t>(inputFd);
   const auto output = static_cast<scmp_datum_t>(outputFd);
@@ -56,12 +69,13 @@ bool Confine(int inputFd, int outputFd) {
   const auto exec = static_cast<scmp_datum_t>(PROT_EXEC);
   // Calls made through another architecture's entry (int 0x80, x32) end
   // the process too, instead of slipping past the rules below.
-  bool ok = seccomp_attr_set(context, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_KILL_PROCESS) == 0;
+  platform::Status added =
+      SeccompStatus(seccomp_attr_set(context, SCMP_FLTATR_ACT_BADARCH, SCMP_ACT_KILL_PROCESS));
   auto allow = [&](int call) {
-    ok = ok && seccomp_rule_add(context, SCMP_ACT_ALLOW, call, 0) == 0;
+    if (added) added = SeccompStatus(seccomp_rule_add(context, SCMP_ACT_ALLOW, call, 0));
   };
   auto allowIf = [&](int call, scmp_arg_cmp condition) {
-    ok = ok && seccomp_rule_add(context, SCMP_ACT_ALLOW, call, 1, condition) == 0;
+    if (added) added = SeccompStatus(seccomp_rule_add(context, SCMP_ACT_ALLOW, call, 1, condition));
   };
   allowIf(SCMP_SYS(read), SCMP_A0(SCMP_CMP_EQ, input));
   allowIf(SCMP_SYS(pread64), SCMP_A0(SCMP_CMP_EQ, input));
@@ -78,7 +92,8 @@ bool Confine(int inputFd, int outputFd) {
   allow(SCMP_SYS(exit_group));
   // AddressSanitizer's runtime takes its signal stack down when the worker exits.
   if (kUnderAddressSanitizer) allow(SCMP_SYS(sigaltstack));
-  return ok && seccomp_load(context) == 0;
+  if (!added) return added;
+  return SeccompStatus(seccomp_load(context));
 }
 
 }  // namespace tesvarov::thumbnailer

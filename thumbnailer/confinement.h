@@ -13,11 +13,15 @@
 // too, which its runtime calls on exit.
 #pragma once
 
+#include "platform/result.h"
+
 namespace tesvarov::thumbnailer {
 
-bool LimitResources();
+// The system's refusal (kUnsupported with its errno) when a limit cannot
+// be set.
+platform::Status LimitResources();
 
-// False (with nothing in force) when the filter cannot be installed.
-bool Confine(int inputFd, int outputFd);
+// The same, with nothing in force, when the filter cannot be installed.
+platform::Status Confine(int inputFd, int outputFd);
 
 }  // namespace tesvarov::thumbnailer

@@ -25,6 +25,7 @@
 
 #include "imaging/rgba_image.h"
 #include "platform/failure_text.h"
+#include "platform/posix/errno_failure.h"
 #include "platform/posix/unique_fd.h"
 #include "platform/result.h"
 #include "platform/source.h"
@@ -61,8 +62,9 @@ void Say(const std::string& text) {
   }
 }
 
-// The system's words for errno as it is now.
-std::string SystemError() { return platform::SystemErrorText(static_cast<uint32_t>(errno)); }
+void SayFailure(const std::string& subject, const platform::Failure& failure) {
+  Say(platform::FailureMessage(subject, failure));
+}
 
 platform::Status WriteAll(int fd, const std::vector<uint8_t>& bytes) {
   size_t written = 0;
@@ -94,8 +96,8 @@ void MakeForbiddenCall(std::string_view call) {
 int RunWorker(const Request& request, int inputFd, int outputFd) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   const char* forbiddenCall = std::getenv(kForbiddenCallVariable);
-  if (!tesvarov::thumbnailer::LimitResources()) {
-    Say("cannot limit its own resources: " + SystemError());
+  if (const platform::Status limited = tesvarov::thumbnailer::LimitResources(); !limited) {
+    SayFailure("limiting the worker's resources", limited.failure());
     return kFailed;
   }
   // The input's length is taken now, while the worker may still ask for
@@ -103,22 +105,23 @@ int RunWorker(const Request& request, int inputFd, int outputFd) {
   const platform::Result<platform::DescriptorSource> input =
       platform::DescriptorSource::Make(inputFd, request.input);
   if (!input) {
-    Say(request.input + ": cannot be read: " + platform::FailureText(input.failure()));
+    SayFailure(request.input, input.failure());
     return kFailed;
   }
-  if (!tesvarov::thumbnailer::Confine(inputFd, outputFd)) {
-    Say("cannot confine itself (seccomp)");
+  if (const platform::Status confined = tesvarov::thumbnailer::Confine(inputFd, outputFd);
+      !confined) {
+    SayFailure("confining the worker (seccomp)", confined.failure());
     return kFailed;
   }
   if (forbiddenCall != nullptr) MakeForbiddenCall(forbiddenCall);
-  const tesvarov::thumbnailer::Thumbnail thumbnail =
+  const platform::Result<std::vector<uint8_t>> thumbnail =
       tesvarov::thumbnailer::MakeThumbnail(*input, request.size);
-  if (thumbnail.png.empty()) {
-    Say(request.input + ": " + thumbnail.problem);
+  if (!thumbnail) {
+    SayFailure(request.input, thumbnail.failure());
     return kFailed;
   }
-  if (const platform::Status written = WriteAll(outputFd, thumbnail.png); !written) {
-    Say(request.output + ": cannot be written: " + platform::FailureText(written.failure()));
+  if (const platform::Status written = WriteAll(outputFd, *thumbnail); !written) {
+    SayFailure(request.output, written.failure());
     return kFailed;
   }
   return 0;
@@ -138,33 +141,39 @@ std::string HowItEnded(int status) {
   }
 }
 
+// The input, open, when it is a regular file: no device, pipe or socket is
+// read, nor waited for.
+platform::Result<UniqueFd> OpenInput(const std::string& path) {
+  UniqueFd input(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!input) return platform::posix::ErrnoFailure(errno, platform::FailureKind::kCannotOpen);
+  struct stat status {};
+  if (fstat(input.get(), &status) != 0) {
+    return platform::posix::ErrnoFailure(errno, platform::FailureKind::kReadFailed);
+  }
+  if (S_ISDIR(status.st_mode)) return platform::FailureOf(platform::FailureKind::kIsFolder);
+  if (!S_ISREG(status.st_mode)) return platform::FailureOf(platform::FailureKind::kNotARegularFile);
+  return input;
+}
+
 int MakeThumbnailFile(const Request& request) {
-  const UniqueFd input(open(request.input.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  const platform::Result<UniqueFd> input = OpenInput(request.input);
   if (!input) {
-    Say(request.input + ": cannot be opened: " + SystemError());
-    return kFailed;
-  }
-  struct stat inputStatus {};
-  if (fstat(input.get(), &inputStatus) != 0) {
-    Say(request.input + ": cannot be read: " + SystemError());
-    return kFailed;
-  }
-  if (!S_ISREG(inputStatus.st_mode)) {
-    Say(request.input + ": is not a regular file");
+    SayFailure(request.input, input.failure());
     return kFailed;
   }
   const UniqueFd output(
       open(request.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644));
   if (!output) {
-    Say(request.output + ": cannot be created: " + SystemError());
+    SayFailure(request.output, platform::posix::CreationFailure(errno));
     return kFailed;
   }
   const pid_t worker = fork();
   if (worker < 0) {
-    Say("cannot start its worker: " + SystemError());
+    SayFailure("starting the worker", platform::FailureOf(platform::FailureKind::kUnsupported,
+                                                          static_cast<uint32_t>(errno)));
     return kFailed;
   }
-  if (worker == 0) _exit(RunWorker(request, input.get(), output.get()));
+  if (worker == 0) _exit(RunWorker(request, input->get(), output.get()));
   int status = 0;
   while (waitpid(worker, &status, 0) < 0) {
     if (errno != EINTR) {

@@ -3,19 +3,15 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
+#include "platform/result.h"
 #include "platform/source.h"
 
 namespace tesvarov::thumbnailer {
 
-struct Thumbnail {
-  std::vector<uint8_t> png;  // empty when there is no thumbnail
-  std::string problem;       // why not, for the user
-};
-
-// Reads the source, telling its kind by content.
-Thumbnail MakeThumbnail(const platform::Source& source, uint32_t size);
+// The PNG bytes, or why there is no thumbnail. Reads the source, telling its
+// kind by content.
+platform::Result<std::vector<uint8_t>> MakeThumbnail(const platform::Source& source, uint32_t size);
 
 }  // namespace tesvarov::thumbnailer

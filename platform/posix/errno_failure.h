@@ -33,4 +33,12 @@ inline Failure ErrnoFailure(int error, FailureKind callKind) {
   return FailureOf(kind, static_cast<uint32_t>(error));
 }
 
+// A new file that cannot be made is kCannotCreate whatever the folder's
+// trouble (missing, read-only, full); the errno tells which.
+inline Failure CreationFailure(int error) {
+  if (error == EEXIST) return FailureOf(FailureKind::kAlreadyExists, static_cast<uint32_t>(error));
+  if (error == ENOMEM) return FailureOf(FailureKind::kOutOfMemory, static_cast<uint32_t>(error));
+  return FailureOf(FailureKind::kCannotCreate, static_cast<uint32_t>(error));
+}
+
 }  // namespace tesvarov::platform::posix

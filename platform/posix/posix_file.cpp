@@ -92,14 +92,6 @@ Result<FileHandle> OpenExistingForReading(const char* path, int lockKind) {
   return LockAndAdopt(std::move(fd), lockKind, FailureKind::kCannotOpen);
 }
 
-// A new file that cannot be made is kCannotCreate whatever the folder's
-// trouble (missing, read-only, full); the errno tells which.
-Failure CreationFailure(int error) {
-  if (error == EEXIST) return FailureOf(FailureKind::kAlreadyExists, static_cast<uint32_t>(error));
-  if (error == ENOMEM) return FailureOf(FailureKind::kOutOfMemory, static_cast<uint32_t>(error));
-  return FailureOf(FailureKind::kCannotCreate, static_cast<uint32_t>(error));
-}
-
 }  // namespace
 }  // namespace tesvarov::platform::posix
 

@@ -156,7 +156,7 @@ TEST(CApiImages, GroupFilesAreWhatTheEnginesWritersWrite) {
       platform::FailureKind failed{};
       const Bytes bmp = BmpWritten(set.images[0], JoinPath(scratch, "first.bmp"), &failed);
       if (bmp.empty()) {
-        EXPECT_EQ(failed, platform::FailureKind::kCannotDraw);
+        EXPECT_EQ(failed, platform::FailureKind::kNotWritableAsBmp);
         EXPECT_EQ(status, TESVAROV_CANNOT_DRAW);
         EXPECT_EQ(bytes, nullptr);
       } else {

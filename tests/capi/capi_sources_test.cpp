@@ -126,8 +126,8 @@ TEST(CApiSources, GroupNamesLiveWithTheSource) {
 tesvarov_failure EngineFailureAsSeen(const std::string& path) {
   const iconengine::IconGroupListing listing =
       iconengine::ListIconGroups(platform::PathSource(platform::SystemPlatform(), path));
-  if (!listing.cause) return tesvarov_failure{};
-  return tesvarov_failure{TESVAROV_OK, listing.cause->systemCode, 0};
+  if (!listing.failure) return tesvarov_failure{};
+  return tesvarov_failure{TESVAROV_OK, listing.failure->systemCode, 0};
 }
 
 TEST(CApiSources, FailuresToOpenSayWhy) {
@@ -273,14 +273,18 @@ TEST(CApiTexts, VersionStatusesAndFailuresHaveWords) {
   const int unknown = TESVAROV_UNSUPPORTED + 1;
   EXPECT_STREQ(tesvarov_status_text(static_cast<tesvarov_status>(unknown)), "an unknown failure");
 
-  // The status's words, the drawing's reason and the system's words.
+  // The status's words, the drawing's reason, and the system's words where
+  // the status says no more than that the system refused.
   const tesvarov_failure missing = OpenPath(JoinPath(ScratchDir(), "missing.ico")).failure;
   const BufferPtr missingText(reinterpret_cast<uint8_t*>(tesvarov_failure_text(&missing)));
   ASSERT_NE(missingText, nullptr);
-  const std::string said = reinterpret_cast<const char*>(missingText.get());
-  EXPECT_EQ(said.rfind(tesvarov_status_text(TESVAROV_NOT_FOUND), 0), 0U) << said;
+  EXPECT_STREQ(reinterpret_cast<const char*>(missingText.get()), "the file does not exist");
 #ifndef _WIN32
-  EXPECT_NE(said.find(std::strerror(ENOENT)), std::string::npos) << said;
+  const tesvarov_failure refused{TESVAROV_READ_FAILED, EIO, 0};
+  const BufferPtr refusedText(reinterpret_cast<uint8_t*>(tesvarov_failure_text(&refused)));
+  ASSERT_NE(refusedText, nullptr);
+  EXPECT_EQ(reinterpret_cast<const char*>(refusedText.get()),
+            std::string("the file cannot be read: ") + std::strerror(EIO));
 #endif
   const tesvarov_failure cannotDraw{TESVAROV_CANNOT_DRAW, 0, 3};
   const BufferPtr drawText(reinterpret_cast<uint8_t*>(tesvarov_failure_text(&cannotDraw)));

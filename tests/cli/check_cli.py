@@ -70,7 +70,7 @@ CASES = [
      r"1 -: 3 images: 256x256 32bpp PNG \d+ bytes, 48x48 32bpp DIB 9640 bytes, "
      r"16x16 32bpp DIB 1128 bytes\n", "", []),
     ("list empty and unreadable groups", ["--list", "F/module/missing-icon-x64.dll"], 0,
-     r"1 #1: cannot be read\n", "", []),
+     r"1 #1: names a resource that the module lacks\n", "", []),
     ("list as JSON", ["--list", "--json", "F/module/three-groups-x64.dll"], 0, r"\{[\s\S]*\}\n",
      "", []),
     ("list icon file as JSON", ["--json", "--list", "F/ico/modern-im.ico"], 0, r"\{[\s\S]*\}\n",
@@ -109,51 +109,55 @@ CASES = [
      ["three-groups-x64-1.png", "three-groups-x64-2.png", "three-groups-x64-3.png"]),
     ("all goes on past a failure", ["--all", "S/none.dll", "F/ico/rgba32.ico", "S/text.dll", "S"], 1,
      r"wrote S/rgba32-1\.ico: group 1 of 1 from F/ico/rgba32\.ico, 3 images\n",
-     r"(?=[\s\S]*cannot open S/none\.dll: " + MISSING + r")"
-     r"(?=[\s\S]*S/text\.dll is neither an icon file nor a module)"
+     r"(?=[\s\S]*S/none\.dll does not exist\n)"
+     r"(?=[\s\S]*S/text\.dll is neither an icon file nor a Windows module)"
      r"([^\n]*\n){2}tesvarov-extract: read 1 file, wrote 1 icon group; 2 failures above\n$",
      ["rgba32-1.ico"]),
     ("help", ["--help"], 0, USAGE + r"[\s\S]*", "", []),
     ("version", ["--version"], 0, r"tesvarov-extract \d+\.\d+\.\d+\n", "", []),
     # Exit 1: one line that says why; nothing written.
     ("missing source", ["S/none.ico", "S/out.ico"], 1, "",
-     r"cannot open S/none\.ico: " + MISSING, []),
+     r"S/none\.ico does not exist$", []),
     ("text as module", ["S/text.dll", "S/out.ico"], 1, "",
-     r"S/text\.dll is neither an icon file nor a module", ["text.dll"]),
+     r"S/text\.dll is neither an icon file nor a Windows module", ["text.dll"]),
     ("text as icon", ["S/text.ico", "S/out.ico"], 1, "",
-     r"S/text\.ico is neither an icon file nor a module", ["text.ico"]),
+     r"S/text\.ico is neither an icon file nor a Windows module", ["text.ico"]),
     ("neither by content", ["F/ico/png/big.png", "S/out.ico"], 1, "",
-     r"F/ico/png/big\.png is neither an icon file nor a module", []),
+     r"F/ico/png/big\.png is neither an icon file nor a Windows module", []),
     ("no icon groups", ["F/module/no-icon-x64.dll", "S/out.ico"], 1, "",
      r"F/module/no-icon-x64\.dll has no icon groups", []),
     ("group beyond", ["F/module/three-groups-x64.dll", "S/out.ico", "--group", "4"], 1, "",
-     r"group 4 does not exist, F/module/three-groups-x64\.dll has 3 icon groups", []),
+     r"F/module/three-groups-x64\.dll has no icon group of that number or name "
+     r"\(asked for group 4, it has 3 icon groups\)$", []),
     ("second group of an icon file", ["F/ico/rgba32.ico", "S/out.ico", "--group", "2"], 1, "",
-     r"group 2 does not exist, F/ico/rgba32\.ico has 1 icon group$", []),
+     r"F/ico/rgba32\.ico has no icon group of that number or name "
+     r"\(asked for group 2, it has 1 icon group\)$", []),
     ("no group of that name", ["F/module/three-groups-x64.dll", "S/out.ico", "--name", "#5"], 1, "",
-     r"no icon group is named #5, F/module/three-groups-x64\.dll has 3 icon groups$", []),
+     r"F/module/three-groups-x64\.dll has no icon group of that number or name "
+     r"\(asked for group #5, it has 3 icon groups\)$", []),
     ("name in an icon file", ["F/ico/rgba32.ico", "S/out.ico", "--name", "1"], 1, "",
-     r"F/ico/rgba32\.ico is an icon file: its one icon group has no name$", []),
+     r"F/ico/rgba32\.ico has no icon group of that number or name "
+     r"\(asked for group #1, an icon file's one icon group has no name\)$", []),
     ("group cannot be read", ["F/module/missing-icon-x64.dll", "S/out.ico"], 1, "",
-     r"group 1 of F/module/missing-icon-x64\.dll cannot be read", []),
+     r"group 1 of F/module/missing-icon-x64\.dll names a resource that the module lacks$", []),
     ("PNG first image to bmp", ["F/ico/modern-im.ico", "S/out.bmp"], 1, "",
-     r"the first image of group 1 cannot be written as BMP", []),
+     r"group 1 of F/ico/modern-im\.ico has a first image that a BMP cannot hold", []),
     ("empty group to bmp", ["F/module/empty-group-x64.dll", "S/out.bmp"], 1, "",
      r"group 1 of F/module/empty-group-x64\.dll has no images", []),
     ("empty group to png", ["F/module/empty-group-x64.dll", "S/out.png"], 1, "",
-     r"group 1 of F/module/empty-group-x64\.dll has no image to write as PNG", []),
+     r"group 1 of F/module/empty-group-x64\.dll has no images$", []),
     ("folder missing", ["F/ico/rgba32.ico", "S/none/out.ico"], 1, "",
-     r"cannot write S/none/out\.ico: " + MISSING, []),
+     r"S/none/out\.ico cannot be created: " + MISSING, []),
     ("all into a missing folder", ["--all", "F/module/three-groups-x64.dll", "S/none"], 1, "",
-     r"cannot write into S/none: " + MISSING, []),
+     r"S/none does not exist$", []),
     ("all into a file", ["--all", "F/module/three-groups-x64.dll", "S/picture"], 1, "",
-     r"cannot write into S/picture: is not a folder", []),
+     r"S/picture is not a folder$", []),
     # Four groups bound for one folder that cannot be made: told once.
     ("all where a file takes the folder's place", ["--all", "S/flat", "S/taken"], 1, "",
-     r"cannot write into S/taken/flat: is not a folder\n"
+     r"S/taken/flat is not a folder\n"
      r"tesvarov-extract: read 2 files, wrote 0 icon groups; 1 failure above\n$", []),
     ("clipboard without display", ["F/ico/palette4.ico", "--clipboard"], 1, "",
-     r"cannot fill the clipboard", []),
+     r"the clipboard cannot be reached", []),
     # Exit 2: wrong usage.
     ("no arguments", [], 2, "", r"too few arguments\n" + USAGE, []),
     ("too many", ["a.ico", "b.ico", "c.ico"], 2, "", r"too many arguments\n" + USAGE, []),
@@ -500,7 +504,8 @@ def check_read_only_folder(extract, fixtures, scratch):
                extract, "--all"]
     sources = [str(fixtures / "module/three-groups-x64.dll"),
                str(fixtures / "module/one-group-x64.exe")]
-    wanted = (rf"tesvarov-extract: cannot write into {re.escape(str(out))}: [^\n]+\n"
+    wanted = (rf"tesvarov-extract: {re.escape(str(out))}/[^\n]+ cannot be created: [^\n]+ "
+              rf"\(no file can be made in {re.escape(str(out))}\)\n"
               r"tesvarov-extract: read 2 files, wrote 0 icon groups; 1 failure above\n")
     problems = []
     for kind, options in ((".ico", []), ("PNG", ["--png", "32"])):

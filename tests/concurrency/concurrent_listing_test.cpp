@@ -62,21 +62,20 @@ uint64_t Hash(std::span<const uint8_t> bytes) {
   return hash;
 }
 
-std::string CauseText(const std::optional<platform::Failure>& cause) {
-  if (!cause) return "-";
-  return std::to_string(static_cast<int>(cause->kind)) + "/" + std::to_string(cause->systemCode) +
-         "/" + std::to_string(cause->detail);
+std::string FailureText(const std::optional<platform::Failure>& failure) {
+  if (!failure) return "-";
+  return std::to_string(static_cast<int>(failure->kind)) + "/" +
+         std::to_string(failure->systemCode) + "/" + std::to_string(failure->detail);
 }
 
-// All that a listing says: its kind, failure and cause, and every group's
-// label and cause with each image's size, depth, byte count and a hash of
+// All that a listing says: its kind and failure, and every group's label
+// and failure with each image's size, depth, byte count and a hash of
 // its bytes.
 std::string Digest(const IconGroupListing& listing) {
   std::string digest = "kind " + std::to_string(static_cast<int>(listing.kind)) + " failure " +
-                       std::to_string(static_cast<int>(listing.failure)) + " cause " +
-                       CauseText(listing.cause) + "\n";
+                       FailureText(listing.failure) + "\n";
   for (const ListedGroup& group : listing.groups) {
-    digest += "group " + GroupLabel(group) + " cause " + CauseText(group.cause) + "\n";
+    digest += "group " + GroupLabel(group) + " failure " + FailureText(group.failure) + "\n";
     if (!group.set) continue;
     for (uint32_t i = 0; i < group.set->imageCount; ++i) {
       const IconImage& image = group.set->images[i];

@@ -95,13 +95,13 @@ TEST(WriteBmpFile, RefusedOrFailedWritesLeaveThePreviousFile) {
   Bytes wrappingRow = testing::MakeDibImage({1, 1, 4});
   testing::PutLe32(wrappingRow, 4, 0x7FFFFFFFU);
   const Case cases[] = {
-      {"XOR rows cut short", cut, UINT64_MAX, FailureKind::kCannotDraw},
-      {"fewer bytes than a header", tiny, UINT64_MAX, FailureKind::kCannotDraw},
-      {"a 12-byte header", coreHeader, UINT64_MAX, FailureKind::kCannotDraw},
-      {"negative height", topDown, UINT64_MAX, FailureKind::kCannotDraw},
-      {"a row length that wraps", wrappingRow, UINT64_MAX, FailureKind::kCannotDraw},
+      {"XOR rows cut short", cut, UINT64_MAX, FailureKind::kNotWritableAsBmp},
+      {"fewer bytes than a header", tiny, UINT64_MAX, FailureKind::kNotWritableAsBmp},
+      {"a 12-byte header", coreHeader, UINT64_MAX, FailureKind::kNotWritableAsBmp},
+      {"negative height", topDown, UINT64_MAX, FailureKind::kNotWritableAsBmp},
+      {"a row length that wraps", wrappingRow, UINT64_MAX, FailureKind::kNotWritableAsBmp},
       {"PNG-compressed", testing::MakePngLikeImage(256, 256, 8, 6), UINT64_MAX,
-       FailureKind::kCannotDraw},
+       FailureKind::kNotWritableAsBmp},
       {"disk full in the file header", testing::MakeDibImage({32, 32, 4}), 10,
        FailureKind::kWriteFailed},
       {"disk full in the pixels", testing::MakeDibImage({32, 32, 4}), 300,

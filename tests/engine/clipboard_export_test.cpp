@@ -45,7 +45,7 @@ TEST(CopyImageToClipboard, ImagesThatAreNoBitmapCannotBeDrawnAndLeaveTheClipboar
     testing::LoadIconImage(&image, bytes);
     const platform::Status copied = CopyImageToClipboard(clipboard, image);
     ASSERT_FALSE(copied.ok());
-    EXPECT_EQ(copied.failure().kind, FailureKind::kCannotDraw);
+    EXPECT_EQ(copied.failure().kind, FailureKind::kNotWritableAsBmp);
     EXPECT_EQ(clipboard.openings, 0);
     EXPECT_EQ(clipboard.content, previous);
   }

@@ -19,7 +19,6 @@ namespace {
 using testing::Bytes;
 using testing::FixturePath;
 using testing::JoinPath;
-using Failure = ExtractionFailure;
 using Cause = platform::FailureKind;
 
 enum class Effect { kNothing, kIcoFile, kBmpFile, kClipboard };
@@ -39,9 +38,8 @@ struct Case {  // NOLINT(clang-analyzer-optin.performance.Padding)
   Effect effect = Effect::kNothing;
   uint32_t images = 0;          // in the written .ico file
   const char* firstImage = "";  // fixture holding the first image's bytes, "" for the .ico source's
-  Failure failure = Failure::kNone;
-  // What the read or write that failed said, where that is the point.
-  std::optional<platform::FailureKind> cause = std::nullopt;
+  // What the read, write or check that failed said.
+  std::optional<Cause> failure = std::nullopt;
 };
 
 Bytes NotAnIcon() { return Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'c', 'o', 'n'}; }
@@ -50,14 +48,14 @@ Bytes NotAnIcon() { return Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'c', 'o
 const Case kCases[] = {
     // Mode 0 without a target opens nothing.
     {.label = "EmptyTarget", .fixture = "ico/rgba32.ico", .mode = 0, .target = "", .group = 1,
-     .failure = Failure::kNoTarget},
+     .failure = Cause::kInvalidArgument},
     {.label = "OmittedTarget", .fixture = "ico/rgba32.ico", .mode = 0,
-     .failure = Failure::kNoTarget},
+     .failure = Cause::kInvalidArgument},
     // The kind of a path: its last three letters, lower-cased, no dot looked for.
     {.label = "JpegSourceIsNoKind", .fixture = "ico/rgba32.ico", .name = "b.jpeg", .mode = 0,
-     .target = "out.ico", .group = 1, .failure = Failure::kUnknownSourceKind},
+     .target = "out.ico", .group = 1, .failure = Cause::kNotAnIconSource},
     {.label = "TwoLetterSource", .fixture = "ico/rgba32.ico", .name = "co", .mode = 0,
-     .target = "out.ico", .group = 1, .failure = Failure::kUnknownSourceKind},
+     .target = "out.ico", .group = 1, .failure = Cause::kNotAnIconSource},
     {.label = "UpperCaseIco", .fixture = "ico/rgba32.ico", .name = "App.ICO", .mode = 0,
      .target = "out.ico", .group = 1, .result = 1, .effect = Effect::kIcoFile, .images = 3},
     {.label = "IcoWithoutDot", .fixture = "ico/palette4.ico", .name = "Appico", .mode = 0,
@@ -76,26 +74,23 @@ const Case kCases[] = {
     {.label = "IcoGroupMinusThreeMeansOne", .fixture = "ico/rgba32.ico", .mode = 0,
      .target = "out.ico", .group = -3, .result = 1, .effect = Effect::kIcoFile, .images = 3},
     {.label = "IcoGroupTwo", .fixture = "ico/rgba32.ico", .mode = 0, .target = "out.ico",
-     .group = 2, .failure = Failure::kNoSuchGroup},
+     .group = 2, .failure = Cause::kNoSuchGroup},
     {.label = "MissingIco", .fixture = "", .name = "missing.ico", .mode = 0, .target = "out.ico",
-     .group = 1, .result = 1, .failure = Failure::kCannotOpenSource,
-     .cause = Cause::kNotFound},
+     .group = 1, .result = 1, .failure = Cause::kNotFound},
     {.label = "IcoThatIsNoIcon", .fixture = "", .name = "text.ico", .mode = 0, .target = "out.ico",
-     .group = 1, .result = 1, .failure = Failure::kNotAnIconFile,
-     .cause = Cause::kBadSignature},
+     .group = 1, .result = 1, .failure = Cause::kBadSignature},
     {.label = "IcoCountZero", .fixture = "", .name = "empty.ico", .mode = 0, .target = "out.ico",
      .group = 1, .result = 1, .effect = Effect::kIcoFile},
     {.label = "IcoToBmp", .fixture = "ico/palette4.ico", .mode = 0, .target = "out.BMP",
      .group = 1, .result = 1, .effect = Effect::kBmpFile},
     {.label = "IcoToPng", .fixture = "ico/rgba32.ico", .mode = 0, .target = "out.png", .group = 1,
-     .result = 1, .failure = Failure::kUnknownTargetKind},
+     .result = 1, .failure = Cause::kUnknownTargetKind},
     {.label = "IcoPngFirstToBmp", .fixture = "ico/modern-im.ico", .mode = 0, .target = "out.bmp",
-     .group = 1, .result = 1, .failure = Failure::kNotWritableAsBmp},
+     .group = 1, .result = 1, .failure = Cause::kNotWritableAsBmp},
     {.label = "IcoIntoMissingFolder", .fixture = "ico/rgba32.ico", .mode = 0,
-     .target = "no-such-folder/out.ico", .group = 1, .result = 1, .failure = Failure::kWriteFailed,
-     .cause = Cause::kCannotCreate},
+     .target = "no-such-folder/out.ico", .group = 1, .result = 1, .failure = Cause::kCannotCreate},
     {.label = "IcoCountZeroToBmp", .fixture = "", .name = "empty.ico", .mode = 0,
-     .target = "out.bmp", .group = 1, .result = 1, .failure = Failure::kNoImages},
+     .target = "out.bmp", .group = 1, .result = 1, .failure = Cause::kNoImages},
     // Modules: the result is the number of icon groups whenever the group exists.
     {.label = "ModuleThirdOfThree", .fixture = "module/three-groups-x64.dll", .mode = 0,
      .target = "out.ico", .group = 3, .result = 3, .effect = Effect::kIcoFile, .images = 1,
@@ -104,7 +99,7 @@ const Case kCases[] = {
      .target = "out.ico", .group = 1, .result = 3, .effect = Effect::kIcoFile, .images = 1,
      .firstImage = "module/images/c.bin"},
     {.label = "ModuleFourthOfThree", .fixture = "module/three-groups-x64.dll", .mode = 0,
-     .target = "out.ico", .group = 4, .failure = Failure::kNoSuchGroup},
+     .target = "out.ico", .group = 4, .failure = Cause::kNoSuchGroup},
     {.label = "X86ModuleToBmp", .fixture = "module/three-groups-x86.dll", .mode = 0,
      .target = "out.bmp", .group = 2, .result = 3, .effect = Effect::kBmpFile,
      .firstImage = "module/images/a.bin"},
@@ -112,22 +107,19 @@ const Case kCases[] = {
      .group = 1, .result = 3, .effect = Effect::kIcoFile, .images = 2,
      .firstImage = "module/images/a.bin"},
     {.label = "ModuleWithoutIconGroups", .fixture = "module/no-icon-x64.dll", .mode = 0,
-     .target = "out.ico", .group = 1, .failure = Failure::kNoIconGroups},
+     .target = "out.ico", .group = 1, .failure = Cause::kNoIconGroups},
     {.label = "TextFileAsModule", .fixture = "", .name = "text.dll", .mode = 0,
-     .target = "out.ico", .group = 1, .failure = Failure::kNotAModule,
-     .cause = Cause::kBadSignature},
+     .target = "out.ico", .group = 1, .failure = Cause::kBadSignature},
     {.label = "MissingModule", .fixture = "", .name = "missing.exe", .mode = 0,
-     .target = "out.ico", .group = 1, .failure = Failure::kCannotOpenSource,
-     .cause = Cause::kNotFound},
+     .target = "out.ico", .group = 1, .failure = Cause::kNotFound},
     {.label = "ModuleGroupCannotBeRead", .fixture = "module/missing-icon-x64.dll", .mode = 0,
-     .target = "out.ico", .group = 1, .result = 1, .failure = Failure::kCannotReadGroup,
-     .cause = Cause::kNoSuchResource},
+     .target = "out.ico", .group = 1, .result = 1, .failure = Cause::kNoSuchResource},
     {.label = "ModuleEmptyGroupToIco", .fixture = "module/empty-group-x64.dll", .mode = 0,
      .target = "out.ico", .group = 1, .result = 1, .effect = Effect::kIcoFile},
     {.label = "ModuleEmptyGroupToBmp", .fixture = "module/empty-group-x64.dll", .mode = 0,
-     .target = "out.bmp", .group = 1, .result = 1, .failure = Failure::kNoImages},
+     .target = "out.bmp", .group = 1, .result = 1, .failure = Cause::kNoImages},
     {.label = "ModuleToUnknownTarget", .fixture = "module/three-groups-x64.dll", .mode = 0,
-     .target = "out.txt", .group = 2, .result = 3, .failure = Failure::kUnknownTargetKind},
+     .target = "out.txt", .group = 2, .result = 3, .failure = Cause::kUnknownTargetKind},
     // Mode 1 and every mode but 0 fill the clipboard with the first image.
     {.label = "ModeOneIco", .fixture = "ico/rgba32.ico", .mode = 1, .target = "ignored.ico",
      .group = 1, .result = 1, .effect = Effect::kClipboard},
@@ -138,14 +130,13 @@ const Case kCases[] = {
     {.label = "OmittedMode", .fixture = "ico/palette4.ico", .result = 1,
      .effect = Effect::kClipboard},
     {.label = "ModeOneGroupBeyond", .fixture = "module/three-groups-x64.dll", .mode = 1,
-     .target = "", .group = 4, .failure = Failure::kNoSuchGroup},
+     .target = "", .group = 4, .failure = Cause::kNoSuchGroup},
     {.label = "ModeOnePngFirst", .fixture = "module/png-group-x64.dll", .mode = 1, .target = "",
-     .group = 1, .result = 1, .failure = Failure::kNotWritableAsBmp},
+     .group = 1, .result = 1, .failure = Cause::kNotWritableAsBmp},
     {.label = "ModeOneEmptyGroup", .fixture = "module/empty-group-x64.dll", .mode = 1,
-     .target = "", .group = 1, .result = 1, .failure = Failure::kNoImages},
+     .target = "", .group = 1, .result = 1, .failure = Cause::kNoImages},
     {.label = "ModeOneUnreadableIco", .fixture = "", .name = "text.ico", .mode = 1, .target = "",
-     .group = 1, .result = 1, .failure = Failure::kNotAnIconFile,
-     .cause = Cause::kBadSignature},
+     .group = 1, .result = 1, .failure = Cause::kBadSignature},
 };
 // clang-format on
 
@@ -209,16 +200,15 @@ TEST_P(ExtractFileIconTable, ResultAndEffect) {
   EXPECT_EQ(Call(recorder.platform(), c, source, target, &report), c.result);
 
   if (c.group) {
-    EXPECT_EQ(report.failure, c.failure);
-    if (c.cause) {
-      ASSERT_TRUE(report.cause.has_value());
-      EXPECT_EQ(report.cause->kind, *c.cause);
+    EXPECT_EQ(report.failure.has_value(), c.failure.has_value());
+    if (c.failure && report.failure) {
+      EXPECT_EQ(report.failure->kind, *c.failure);
     }
     EXPECT_EQ(report.groupCount, c.result);
     EXPECT_EQ(report.targetWritten, c.effect == Effect::kIcoFile || c.effect == Effect::kBmpFile);
     EXPECT_EQ(report.clipboardFilled, c.effect == Effect::kClipboard);
   }
-  if (c.failure == Failure::kNoTarget) {
+  if (c.failure == Cause::kInvalidArgument) {
     EXPECT_EQ(recorder.opens(), 0) << "the source was opened";
   }
 
@@ -298,9 +288,9 @@ TEST(ExtractFileIcon, ClipboardFailureLeavesTheResultAndSaysSo) {
   ExtractionReport report;
   EXPECT_EQ(ExtractFileIcon(recorder.platform(), source.c_str(), 1, "", 2, &report), 3);
   EXPECT_FALSE(report.clipboardFilled);
-  EXPECT_EQ(report.failure, Failure::kClipboardFailed);
-  ASSERT_TRUE(report.cause);
-  EXPECT_EQ(report.cause->kind, platform::FailureKind::kClipboardUnavailable);
+  ASSERT_TRUE(report.failure);
+  EXPECT_EQ(report.failure->kind, platform::FailureKind::kClipboardUnavailable);
+  EXPECT_EQ(report.failedPart, FailedPart::kClipboard);
   EXPECT_FALSE(recorder.isOpen);
 }
 

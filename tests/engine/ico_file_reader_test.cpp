@@ -1,4 +1,5 @@
 #include "iconengine/ico_file_reader.h"
+#include "platform/failure_text.h"
 
 #include <gtest/gtest.h>
 

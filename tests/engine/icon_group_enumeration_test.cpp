@@ -76,7 +76,7 @@ TEST_P(IconGroupEnumeration, ModuleWithoutIconsCountsNoGroupAndForgetsTheLastCou
   ASSERT_EQ(state.groupCount, 3);
   const platform::Status counted = CountIconGroups(*module, 1, &state);
   ASSERT_FALSE(counted.ok());
-  EXPECT_EQ(counted.failure().kind, platform::FailureKind::kNoResources);
+  EXPECT_EQ(counted.failure().kind, platform::FailureKind::kNoIconGroups);
   EXPECT_EQ(state.groupCount, 0);
   EXPECT_FALSE(state.chosenGroupName.has_value());
   const platform::Result<std::vector<ResourceName>> names =

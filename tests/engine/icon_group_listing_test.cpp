@@ -74,7 +74,7 @@ TEST(SourceKindByContent, TellsModulesAndIconFilesWhateverTheirNames) {
 TEST(ListIconGroups, EveryGroupOfAModuleInTheExtractionsOrder) {
   const IconGroupListing listing =
       ListIconGroups(OnSystem(CopiedAs("module/three-groups-x64.dll", "groups.cpl")));
-  ASSERT_EQ(listing.failure, ExtractionFailure::kNone);
+  ASSERT_FALSE(listing.failure);
   EXPECT_EQ(listing.kind, SourceKind::kModule);
   ASSERT_EQ(listing.groups.size(), 3U);
   for (size_t i = 0; i < listing.groups.size(); ++i) {
@@ -96,24 +96,18 @@ TEST(ListIconGroups, SaysWhyThereIsNothingToList) {
   testing::WriteFileBytes(text, {'h', 'e', 'l', 'l', 'o'});
   const struct {
     std::string path;
-    ExtractionFailure failure;
-    std::optional<platform::FailureKind> cause;
+    platform::FailureKind failure;
   } cases[] = {
-      {JoinPath(folder, "missing.dll"), ExtractionFailure::kCannotOpenSource,
-       platform::FailureKind::kNotFound},
-      {folder, ExtractionFailure::kCannotOpenSource, platform::FailureKind::kIsFolder},
-      {text, ExtractionFailure::kUnknownSourceKind, std::nullopt},
-      {FixturePath("module/no-icon-x64.dll"), ExtractionFailure::kNoIconGroups,
-       platform::FailureKind::kNoResources},
+      {JoinPath(folder, "missing.dll"), platform::FailureKind::kNotFound},
+      {folder, platform::FailureKind::kIsFolder},
+      {text, platform::FailureKind::kNotAnIconSource},
+      {FixturePath("module/no-icon-x64.dll"), platform::FailureKind::kNoIconGroups},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     const IconGroupListing listing = ListIconGroups(OnSystem(c.path));
-    EXPECT_EQ(listing.failure, c.failure);
-    EXPECT_EQ(listing.cause.has_value(), c.cause.has_value());
-    if (listing.cause && c.cause) {
-      EXPECT_EQ(listing.cause->kind, *c.cause);
-    }
+    ASSERT_TRUE(listing.failure.has_value());
+    EXPECT_EQ(listing.failure->kind, c.failure);
     EXPECT_TRUE(listing.groups.empty());
   }
   const IconGroupListing icon = ListIconGroups(OnSystem(FixturePath("ico/palette4.ico")));
@@ -128,9 +122,8 @@ TEST(ListIconGroups, AnIconFileInUseSaysSo) {
       platform::SystemPlatform().OpenForReading(path.c_str());
   ASSERT_TRUE(held.ok());
   const IconGroupListing listing = ListIconGroups(OnSystem(path));
-  EXPECT_EQ(listing.failure, ExtractionFailure::kCannotOpenSource);
-  ASSERT_TRUE(listing.cause.has_value());
-  EXPECT_EQ(listing.cause->kind, platform::FailureKind::kInUse);
+  ASSERT_TRUE(listing.failure.has_value());
+  EXPECT_EQ(listing.failure->kind, platform::FailureKind::kInUse);
 }
 
 // The same bytes give the same groups, whether they are named by a path,
@@ -148,9 +141,9 @@ TEST(ListIconGroups, EverySourceOfTheSameBytesListsAlike) {
         platform::DescriptorSource::Make(opened.descriptor(), path);
     ASSERT_TRUE(descriptor.ok());
     const IconGroupListing throughDescriptor = ListIconGroups(*descriptor);
-    ASSERT_EQ(byPath.failure, ExtractionFailure::kNone);
+    ASSERT_FALSE(byPath.failure);
     for (const IconGroupListing* other : {&inMemory, &throughDescriptor}) {
-      EXPECT_EQ(other->failure, ExtractionFailure::kNone);
+      EXPECT_FALSE(other->failure);
       EXPECT_EQ(other->kind, byPath.kind);
       ASSERT_EQ(other->groups.size(), byPath.groups.size());
       for (size_t i = 0; i < byPath.groups.size(); ++i) {

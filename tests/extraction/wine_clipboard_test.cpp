@@ -77,7 +77,8 @@ TEST(WineClipboard, RefusedImageLeavesThePreviousContent) {
   ExtractionReport report;
   ExtractFileIcon(testing::FixturePath("module/png-group-x64.dll").c_str(), 1, "", 1, &report);
   EXPECT_FALSE(report.clipboardFilled);
-  EXPECT_EQ(report.failure, ExtractionFailure::kNotWritableAsBmp);
+  ASSERT_TRUE(report.failure);
+  EXPECT_EQ(report.failure->kind, platform::FailureKind::kNotWritableAsBmp);
 
   ASSERT_TRUE(OpenClipboard(nullptr));
   HANDLE kept = GetClipboardData(CF_TEXT);

@@ -1,4 +1,5 @@
 #include "imaging/dib_rendering.h"
+#include "platform/failure_text.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ struct PixelAt {
 // Renders the image and compares the pixels named.
 void ExpectPixels(const DibFields& fields, std::initializer_list<PixelAt> expected) {
   const platform::Result<RgbaImage> image = Render(fields);
-  ASSERT_TRUE(image) << RenderFailureText(RenderFailureOf(image.failure()));
+  ASSERT_TRUE(image) << platform::FailureText(image.failure());
   for (const PixelAt& pixel : expected) {
     EXPECT_EQ(At(*image, pixel.x, pixel.y), pixel.rgba)
         << "at (" << pixel.x << ", " << pixel.y << ")";
@@ -136,7 +137,7 @@ struct RefusedCase {
   std::string name;
   DibFields fields;
   size_t cutBytes;
-  RenderFailure failure;
+  platform::DrawingProblem failure;
 };
 
 std::vector<RefusedCase> RefusedCases() {
@@ -152,45 +153,48 @@ std::vector<RefusedCase> RefusedCases() {
   });
   return {
       // Some of the mask is there, but not all of it.
-      {"MaskCutShort", whole, 1, RenderFailure::kTruncated},
-      {"MaskCutToOneByte", whole, 7, RenderFailure::kTruncated},
+      {"MaskCutShort", whole, 1, platform::DrawingProblem::kTruncated},
+      {"MaskCutToOneByte", whole, 7, platform::DrawingProblem::kTruncated},
       // No mask and the last XOR byte missing too.
-      {"MaskAndXorRowsCutShort", whole, 9, RenderFailure::kTruncated},
+      {"MaskAndXorRowsCutShort", whole, 9, platform::DrawingProblem::kTruncated},
       // Only 32-bit images may leave their mask out.
-      {"TwentyFourBitsWithoutMask", twentyFour, 8, RenderFailure::kTruncated},
+      {"TwentyFourBitsWithoutMask", twentyFour, 8, platform::DrawingProblem::kTruncated},
       {"EightBitsWithoutMask", with([](DibFields& f) {
          f.bitCount = 8;
          f.colorTable = std::vector<uint32_t>(256, 0);
          f.xorRows = std::vector<uint8_t>(8, 1);
        }),
-       8, RenderFailure::kTruncated},
-      {"HeaderOnly", whole, 24, RenderFailure::kTruncated},
-      {"HeaderCutShort", whole, 64 - 39, RenderFailure::kTruncated},  // 39 of 64 bytes
+       8, platform::DrawingProblem::kTruncated},
+      {"HeaderOnly", whole, 24, platform::DrawingProblem::kTruncated},
+      {"HeaderCutShort", whole, 64 - 39, platform::DrawingProblem::kTruncated},  // 39 of 64 bytes
       {"Rle8", with([](DibFields& f) { f.compression = 1; }), 0,
-       RenderFailure::kUnsupportedCompression},
+       platform::DrawingProblem::kUnsupportedCompression},
       {"Bitfields", with([](DibFields& f) { f.compression = 3; }), 0,
-       RenderFailure::kUnsupportedCompression},
+       platform::DrawingProblem::kUnsupportedCompression},
       {"EmbeddedPng", with([](DibFields& f) { f.compression = 5; }), 0,
-       RenderFailure::kUnsupportedCompression},
+       platform::DrawingProblem::kUnsupportedCompression},
       {"CoreHeader", with([](DibFields& f) { f.headerSize = 12; }), 0,
-       RenderFailure::kUnsupportedHeader},
+       platform::DrawingProblem::kUnsupportedHeader},
       {"SevenBits", with([](DibFields& f) { f.bitCount = 7; }), 0,
-       RenderFailure::kUnsupportedDepth},
-      {"ZeroBits", with([](DibFields& f) { f.bitCount = 0; }), 0, RenderFailure::kUnsupportedDepth},
-      {"ZeroWidth", with([](DibFields& f) { f.width = 0; }), 0, RenderFailure::kBadSize},
-      {"NegativeHeight", with([](DibFields& f) { f.height = -2; }), 0, RenderFailure::kBadSize},
-      {"WiderThanTheCap", with([](DibFields& f) { f.width = 4097; }), 0, RenderFailure::kBadSize},
+       platform::DrawingProblem::kUnsupportedDepth},
+      {"ZeroBits", with([](DibFields& f) { f.bitCount = 0; }), 0,
+       platform::DrawingProblem::kUnsupportedDepth},
+      {"ZeroWidth", with([](DibFields& f) { f.width = 0; }), 0, platform::DrawingProblem::kBadSize},
+      {"NegativeHeight", with([](DibFields& f) { f.height = -2; }), 0,
+       platform::DrawingProblem::kBadSize},
+      {"WiderThanTheCap", with([](DibFields& f) { f.width = 4097; }), 0,
+       platform::DrawingProblem::kBadSize},
       {"HugeWidthFewBytes", with([](DibFields& f) { f.width = 0x7FFFFFFF; }), 0,
-       RenderFailure::kBadSize},
+       platform::DrawingProblem::kBadSize},
       // The largest allowed size over a few bytes is refused before any
       // allocation: the rows are not there.
       {"LargestSizeFewBytes", with([](DibFields& f) { f.width = f.height = 4096; }), 0,
-       RenderFailure::kTruncated},
+       platform::DrawingProblem::kTruncated},
       {"TableOver256", with([](DibFields& f) {
          f.bitCount = 8;
          f.clrUsed = 257;
        }),
-       0, RenderFailure::kBadColorTable},
+       0, platform::DrawingProblem::kBadColorTable},
       // The engine keeps the low 16 bits of biClrUsed (5 here); drawing
       // takes the header's count whole and refuses it.
       {"TableCountBeyond16Bits", with([](DibFields& f) {
@@ -199,7 +203,7 @@ std::vector<RefusedCase> RefusedCases() {
          f.colorTable = std::vector<uint32_t>(5, 0);
          f.xorRows = std::vector<uint8_t>(8, 1);
        }),
-       0, RenderFailure::kBadColorTable},
+       0, platform::DrawingProblem::kBadColorTable},
   };
 }
 
@@ -216,7 +220,7 @@ TEST(RenderDib, RefusesWhatItCannotDrawWithoutReadingPastTheImage) {
       continue;
     }
     EXPECT_EQ(image.failure().kind, platform::FailureKind::kCannotDraw);
-    EXPECT_EQ(RenderFailureOf(image.failure()), c.failure);
+    EXPECT_EQ(platform::DrawingProblemOf(image.failure()), c.failure);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "imaging/icon_image_rendering.h"
 #include "imaging/png_decoding.h"
 #include "imaging/png_writing.h"
+#include "platform/failure_text.h"
 #include "platform/platform.h"
 #include "tests/imaging/png_bytes.h"
 
@@ -101,12 +102,12 @@ TEST(PngCoding, EveryColourTypeDecodesToStraightRgba) {
 }
 
 // The reason a decoding was refused; kNone when it was not refused as a drawing.
-RenderFailure DecodingRefusal(const std::vector<uint8_t>& png) {
+platform::DrawingProblem DecodingRefusal(const std::vector<uint8_t>& png) {
   const platform::Result<RgbaImage> decoded = DecodePng(formats::ByteView(png));
   if (decoded || decoded.failure().kind != platform::FailureKind::kCannotDraw) {
-    return RenderFailure::kNone;
+    return platform::DrawingProblem::kNone;
   }
-  return RenderFailureOf(decoded.failure());
+  return platform::DrawingProblemOf(decoded.failure());
 }
 
 TEST(PngCoding, BrokenOrOversizedPngsAreRefused) {
@@ -123,13 +124,13 @@ TEST(PngCoding, BrokenOrOversizedPngsAreRefused) {
   const struct {
     const char* what;
     std::vector<uint8_t> png;
-    RenderFailure refusal;
+    platform::DrawingProblem refusal;
   } cases[] = {
-      {"cut inside IHDR", {png.begin(), png.begin() + 20}, RenderFailure::kBadPng},
-      {"cut inside IDAT", {png.begin(), png.end() - 20}, RenderFailure::kBadPng},
-      {"pixels that fail their checksums", badChecksum, RenderFailure::kBadPng},
-      {"wider than kMaxImageSide", wide, RenderFailure::kBadSize},
-      {"no columns", testing::PngBytes(emptyFields), RenderFailure::kBadSize},
+      {"cut inside IHDR", {png.begin(), png.begin() + 20}, platform::DrawingProblem::kBadPng},
+      {"cut inside IDAT", {png.begin(), png.end() - 20}, platform::DrawingProblem::kBadPng},
+      {"pixels that fail their checksums", badChecksum, platform::DrawingProblem::kBadPng},
+      {"wider than kMaxImageSide", wide, platform::DrawingProblem::kBadSize},
+      {"no columns", testing::PngBytes(emptyFields), platform::DrawingProblem::kBadSize},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -203,9 +204,9 @@ TEST(RenderImage, TellsPngImagesFromDibsByTheirBytes) {
   const platform::Result<RgbaImage> refused = RenderImage(ImageHolding(headerStart));
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.failure().kind, platform::FailureKind::kCannotDraw);
-  EXPECT_EQ(RenderFailureOf(refused.failure()), RenderFailure::kTruncated);
-  EXPECT_EQ(DrawingFailureText(refused.failure()),
-            "the image holds fewer bytes than its header describes");
+  EXPECT_EQ(platform::DrawingProblemOf(refused.failure()), platform::DrawingProblem::kTruncated);
+  EXPECT_EQ(platform::FailureText(refused.failure()),
+            "cannot be drawn: the image holds fewer bytes than its header describes");
 }
 
 }  // namespace

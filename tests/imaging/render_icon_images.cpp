@@ -22,10 +22,11 @@ int main(int argc, char** argv) {
       iconengine::ListIconGroups(platform::PathSource(system, argv[1]),
                                  {.kindRule = iconengine::KindRule::kByContent, .groupLimit = 1});
   if (listing.groups.empty() || !listing.groups.front().set) {
-    const std::optional<platform::Failure>& cause =
-        listing.groups.empty() ? listing.cause : listing.groups.front().cause;
-    const std::string why = cause ? ": " + platform::FailureText(*cause) : std::string();
-    static_cast<void>(std::fprintf(stderr, "%s: no icon%s\n", argv[1], why.c_str()));
+    const std::optional<platform::Failure>& failure =
+        listing.groups.empty() ? listing.failure : listing.groups.front().failure;
+    const std::string why = failure ? platform::FailureMessage(argv[1], *failure)
+                                    : std::string(argv[1]) + " has no icon";
+    static_cast<void>(std::fprintf(stderr, "%s\n", why.c_str()));
     return 1;
   }
   const iconengine::IconImageSet& set = *listing.groups.front().set;
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
       std::FILE* note = std::fopen((stem + ".refused").c_str(), "w");
       if (note == nullptr) return 1;
       const bool written =
-          std::fprintf(note, "%s\n", imaging::DrawingFailureText(rendered.failure()).c_str()) > 0;
+          std::fprintf(note, "%s\n", platform::FailureText(rendered.failure()).c_str()) > 0;
       if (std::fclose(note) != 0 || !written) return 1;
       continue;
     }

@@ -1,6 +1,7 @@
 // Our own reader of modules as data, on its own: hostile and broken files,
 // and why each read of them fails.
 #include "platform/modulefile/module_file.h"
+#include "platform/failure_text.h"
 
 #include <gtest/gtest.h>
 

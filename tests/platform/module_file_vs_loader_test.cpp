@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include "platform/failure_text.h"
 #include "platform/modulefile/module_file.h"
 #include "platform/platform.h"
 #include "platform/resource_names.h"

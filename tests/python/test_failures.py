@@ -97,7 +97,7 @@ def test_a_file_the_user_may_not_read(tmp_path):
 def test_failure_words_and_details():
     with pytest.raises(tesvarov.Unreadable) as caught:
         tesvarov.open("/nonexistent/app.exe")
-    assert "No such file or directory" in str(caught.value)
+    assert str(caught.value) == "the file does not exist"
     with pytest.raises(tesvarov.CannotDraw) as caught:
         tesvarov.open(IMAGING / "refused/rle.ico").groups[0].images[0].rgba()
     assert caught.value.detail != 0

@@ -13,6 +13,7 @@
 #include "iconengine/ico_file_writer.h"
 #include "iconengine/icon_group_enumeration.h"
 #include "iconengine/module_icon_group_reader.h"
+#include "platform/failure_text.h"
 #include "platform/resource_names.h"
 #include "platform/source.h"
 
@@ -233,7 +234,7 @@ std::string CheckBmpWrite(platform::Platform& system, IconImage& image,
   if (!SameBytes(image, before)) return "the image was changed by writing it";
   if (!written) {
     if (iconengine::IsWritableAsBitmap(image)) return "a writable image was not written as a .bmp";
-    if (written.failure().kind != platform::FailureKind::kCannotDraw) {
+    if (written.failure().kind != platform::FailureKind::kNotWritableAsBmp) {
       return "an image unfit for a .bmp was refused for another reason";
     }
     std::vector<uint8_t> file;

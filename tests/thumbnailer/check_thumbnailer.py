@@ -68,19 +68,18 @@ cut_in_resources = inputs / "cut-in-resources.dll"
 cut_in_resources.write_bytes(module[:3000])
 # Each message names the cause: the system's words, the bytes' or the drawing's.
 FAILS = [
-    ("no icon group", copy("module/no-icon-x64.dll", "plain.dll"), "has no icon\n"),
-    ("empty group", copy("module/empty-group-x64.dll", "empty-group.dll"),
-     "no image that can be drawn"),
+    ("no icon group", copy("module/no-icon-x64.dll", "plain.dll"), "has no icon groups\n"),
+    ("empty group", copy("module/empty-group-x64.dll", "empty-group.dll"), "has no images\n"),
     ("empty file", empty, "neither an icon file nor a Windows module"),
     ("text", text, "neither an icon file nor a Windows module"),
-    ("module cut short", cut, "is not a readable Windows module: is cut short"),
-    ("group cut short", cut_in_resources, "has an icon that cannot be read: is cut short"),
+    ("module cut short", cut, "cut.dll is cut short\n"),
+    ("group cut short", cut_in_resources, "cut-in-resources.dll is cut short\n"),
     ("image refused", copy("imaging/refused/rle.ico", "rle.ico"),
-     "no image that can be drawn: the image's pixels are compressed in a way icons do not use"),
+     "cannot be drawn: the image's pixels are compressed in a way icons do not use"),
     ("mask cut part-way", copy("imaging/refused/favicon-partial-mask.ico", "partial.ico"),
-     "no image that can be drawn: the image holds fewer bytes than its header describes"),
-    ("missing file", inputs / "missing.exe", "cannot be opened: No such file or directory"),
-    ("directory", inputs, "is not a regular file"),
+     "cannot be drawn: the image holds fewer bytes than its header describes"),
+    ("missing file", inputs / "missing.exe", "missing.exe does not exist\n"),
+    ("directory", inputs, "is a folder\n"),
     ("not a regular file", Path("/dev/zero"), "is not a regular file"),
 ]
 for label, path, cause in FAILS:
@@ -88,7 +87,7 @@ for label, path, cause in FAILS:
     output.write_bytes(b"left from before")
     result = run(["-s", "128", str(path), str(output)])
     if (result.returncode != 1 or output.exists()
-            or not result.stderr.startswith(f"tesvarov-thumbnailer: {path}: ")
+            or not result.stderr.startswith(f"tesvarov-thumbnailer: {path} ")
             or cause not in result.stderr):
         problems.append(f"{label}: exit {result.returncode}, output "
                         f"{'there' if output.exists() else 'absent'}, stderr {result.stderr!r}, "
