@@ -10,8 +10,10 @@ namespace {
 
 // A set whose images have only a width and a depth, which is all choosing reads.
 iconengine::IconImageSetPtr SetOf(const std::vector<std::pair<int32_t, uint32_t>>& images) {
-  iconengine::IconImageSetPtr set =
-      iconengine::NewIconImageSet(static_cast<uint32_t>(images.size())).value();
+  platform::Result<iconengine::IconImageSetPtr> made =
+      iconengine::NewIconImageSet(static_cast<uint32_t>(images.size()));
+  if (!made) return nullptr;
+  iconengine::IconImageSetPtr set = std::move(*made);
   for (size_t i = 0; i < images.size(); ++i) {
     set->images[i].width = images[i].first;
     set->images[i].height = images[i].first;

@@ -119,7 +119,10 @@ TEST(PngCoding, BrokenOrOversizedPngsAreRefused) {
   constexpr size_t kFirstPixelAt = 8 + 25 + 8 + 2 + 5 + 1;
   std::vector<uint8_t> badChecksum = png;
   badChecksum[kFirstPixelAt] ^= 0xFF;
-  const std::vector<uint8_t> wide = *EncodePng(NewRgbaImage(kMaxImageSide + 1, 1));
+  const platform::Result<std::vector<uint8_t>> wideEncoded =
+      EncodePng(NewRgbaImage(kMaxImageSide + 1, 1));
+  ASSERT_TRUE(wideEncoded);
+  const std::vector<uint8_t>& wide = *wideEncoded;
   const testing::PngFields emptyFields{.width = 0, .height = 1, .rows = {0}};
   const struct {
     const char* what;
@@ -194,7 +197,9 @@ iconengine::IconImage ImageHolding(const std::vector<uint8_t>& bytes) {
 }
 
 TEST(RenderImage, TellsPngImagesFromDibsByTheirBytes) {
-  const std::vector<uint8_t> png = *EncodePng(Gradient(3, 2));
+  const platform::Result<std::vector<uint8_t>> encoded = EncodePng(Gradient(3, 2));
+  ASSERT_TRUE(encoded);
+  const std::vector<uint8_t>& png = *encoded;
   const platform::Result<RgbaImage> rendered = RenderImage(ImageHolding(png));
   ASSERT_TRUE(rendered);
   EXPECT_EQ(rendered->pixels, Gradient(3, 2).pixels);

@@ -22,6 +22,7 @@
 #include "platform/source.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/icon_bytes.h"
+#include "tests/support/result_checks.h"
 #include "tests/support/test_paths.h"
 
 namespace tesvarov::platform::modulefile {
@@ -518,20 +519,20 @@ TEST(ModuleFile, BoundedReadsSayWhyTheyFail) {
   BoundedFile file(MakeFile(SmallModule()), SmallModule().size());
   uint8_t header[4] = {};
   EXPECT_TRUE(file.ReadSignedAt(0, header, "MZ"));
-  EXPECT_EQ(file.ReadSignedAt(kPeAt, header, "NE").failure(),
+  EXPECT_EQ(testing::FailureIn(file.ReadSignedAt(kPeAt, header, "NE")),
             FailureOf(FailureKind::kBadSignature));
-  EXPECT_EQ(file.ReadExactlyAt(file.size() - 2, header).failure(),
+  EXPECT_EQ(testing::FailureIn(file.ReadExactlyAt(file.size() - 2, header)),
             FailureOf(FailureKind::kTruncated));
-  EXPECT_EQ(file.ReadExactlyAt(UINT64_MAX - 1, header).failure(),
+  EXPECT_EQ(testing::FailureIn(file.ReadExactlyAt(UINT64_MAX - 1, header)),
             FailureOf(FailureKind::kTruncated));
 
   constexpr uint64_t kFiveGigabytes = 5ULL << 30;
   BoundedFile huge(MakeFile(ModuleBytes(Bytes(16, 0), {}, 0, kFiveGigabytes + 16)),
                    kFiveGigabytes + 16);
   LoadedResources loaded;
-  EXPECT_EQ(loaded.ReadAndKeep(huge, 16, kFiveGigabytes).failure(),
+  EXPECT_EQ(testing::FailureIn(loaded.ReadAndKeep(huge, 16, kFiveGigabytes)),
             FailureOf(FailureKind::kTooLarge));
-  EXPECT_EQ(loaded.ReadAndKeep(huge, 17, kFiveGigabytes).failure(),
+  EXPECT_EQ(testing::FailureIn(loaded.ReadAndKeep(huge, 17, kFiveGigabytes)),
             FailureOf(FailureKind::kTruncated));
   const Result<std::span<const uint8_t>> kept = loaded.ReadAndKeep(huge, 8, 8);
   ASSERT_TRUE(kept);
