@@ -108,9 +108,13 @@ const Case kCases[] = {
      .firstImage = "module/images/a.bin"},
     {.label = "ModuleWithoutIconGroups", .fixture = "module/no-icon-x64.dll", .mode = 0,
      .target = "out.ico", .group = 1, .failure = Cause::kNoIconGroups},
-    // A directory that cannot be read is the module's fault, not a want of icons.
-    {.label = "ModuleWhoseDirectoryLoops", .fixture = "module/looping-directory-x64.dll",
+#ifndef _WIN32
+    // A directory that cannot be read is the module's fault, not a want of
+    // icons. (Windows' loader, which reads modules there, follows such a
+    // directory its own way.)
+    {.label = "ModuleWhoseDirectoryLoops", .fixture = "module/broken/looping-directory-x64.dll",
      .mode = 0, .target = "out.ico", .group = 1, .failure = Cause::kDirectoryLoop},
+#endif
     {.label = "TextFileAsModule", .fixture = "", .name = "text.dll", .mode = 0,
      .target = "out.ico", .group = 1, .failure = Cause::kBadSignature},
     {.label = "MissingModule", .fixture = "", .name = "missing.exe", .mode = 0,

@@ -79,9 +79,9 @@ def make_inputs(folder):
         "a file without read permission": (secret, "may not be accessed"),
         "a truncated .ico": (truncated, "is cut short"),
         "a bad signature": (text, "is neither an icon file nor a Windows module"),
-        "a resource directory that loops": (MODULES / "looping-directory-x64.dll",
+        "a resource directory that loops": (MODULES / "broken/looping-directory-x64.dll",
                                             "has a resource directory that loops"),
-        "a directory cut short": (MODULES / "cut-directory-x64.dll", "is cut short"),
+        "a directory cut short": (MODULES / "broken/cut-directory-x64.dll", "is cut short"),
         "a module without icon groups": (MODULES / "no-icon-x64.dll", "has no icon groups"),
         "a group without images": (MODULES / "empty-group-x64.dll", "has no images"),
         "an image that cannot be drawn": (
