@@ -12,7 +12,7 @@
 
 #include <windows.h>
 
-#include "platform/modulefile/module_file.h"
+#include "formats/modules/module_file.h"
 #include "platform/platform.h"
 #include "platform/resource_names.h"
 #include "tests/support/test_paths.h"
