@@ -24,10 +24,10 @@
 #include "formats/byte_store.h"
 #include "formats/byte_view.h"
 #include "formats/dos_header.h"
+#include "formats/modules/module_file.h"
 #include "formats/pe_layout.h"
 #include "iconengine/icon_group_enumeration.h"
 #include "iconengine/module_icon_group_reader.h"
-#include "platform/modulefile/module_file.h"
 #include "platform/platform.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "platform/win32/code_page_text.h"
+#include "platform/text/code_page_text.h"
 #endif
 
 #include "cli/command_platform.h"

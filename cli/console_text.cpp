@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/win32/code_page_text.h"
+#include "platform/text/code_page_text.h"
 #else
 #include <unistd.h>
 

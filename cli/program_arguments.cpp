@@ -5,7 +5,7 @@
 // shellapi.h needs windows.h before it.
 #include <shellapi.h>
 
-#include "platform/win32/code_page_text.h"
+#include "platform/text/code_page_text.h"
 #include "platform/win32/owned_handles.h"
 #endif
 

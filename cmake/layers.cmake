@@ -6,6 +6,11 @@
 # header its compiler cannot find and the build stops there. Sources name
 # headers from the root ("platform/source.h"), which every view keeps.
 #
+# This file holds the mechanism. Each layer is declared with tesvarov_layer
+# in the CMakeLists.txt that defines its library, beside the library;
+# tesvarov_enforce_layers, called once at the end of the top-level file,
+# puts them all in place.
+#
 # A quoted include is first looked for beside the including file, which no
 # view can hide; as sources name their headers from the root, that finds
 # nothing ("iconengine/platform/source.h"). An include written from its own
@@ -13,6 +18,32 @@
 include_guard(GLOBAL)
 
 set(TESVAROV_LAYERS_DIR ${CMAKE_BINARY_DIR}/layers)
+
+# A view of the source tree that layers take in with SEES or PASSES, made of
+# PATHS (folders or files, named from the root) alone.
+function(tesvarov_view view)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PATHS")
+  get_property(known GLOBAL PROPERTY TESVAROV_VIEWS)
+  if(view IN_LIST known)
+    message(FATAL_ERROR "The layer view ${view} is declared twice")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TESVAROV_VIEWS ${view})
+  set_property(GLOBAL PROPERTY TESVAROV_VIEW_${view}_PATHS ${arg_PATHS})
+endfunction()
+
+# One layer, declared in the folder that defines its library: its view made
+# of PATHS, seen by TARGETS (the layer's library first); SEES names further
+# views its targets see themselves, PASSES those they also pass on to what
+# links them. Applied by tesvarov_enforce_layers(), once every target is
+# defined, so the declaration may stand anywhere in the folder's file.
+function(tesvarov_layer view)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PATHS;TARGETS;SEES;PASSES")
+  tesvarov_view(${view} PATHS ${arg_PATHS})
+  set_property(GLOBAL APPEND PROPERTY TESVAROV_LAYERS ${view})
+  foreach(key TARGETS SEES PASSES)
+    set_property(GLOBAL PROPERTY TESVAROV_LAYER_${view}_${key} ${arg_${key}})
+  endforeach()
+endfunction()
 
 # Makes a target of the tree's tests stand in for a layer: it gets the
 # layer's include directories, links and compile settings as they are once
@@ -54,17 +85,6 @@ function(_tesvarov_see target)
   if(NOT type STREQUAL "EXECUTABLE")
     set_property(TARGET ${target} PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${arg_PUBLIC} ${passed})
   endif()
-endfunction()
-
-# One layer: its view made of PATHS, seen by TARGETS (the layer's library
-# first); SEES names further views its targets see themselves, PASSES those
-# they also pass on to what links them.
-function(_tesvarov_layer view)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PATHS;TARGETS;SEES;PASSES")
-  _tesvarov_make_view(${view} ${arg_PATHS})
-  foreach(target ${arg_TARGETS})
-    _tesvarov_see(${target} PUBLIC ${view} ${arg_PASSES} PRIVATE ${arg_SEES})
-  endforeach()
 endfunction()
 
 set(_tesvarov_compiled_types "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
@@ -117,77 +137,34 @@ function(_tesvarov_check_every_target_has_a_layer)
     get_property(passed TARGET ${target} PROPERTY INTERFACE_INCLUDE_DIRECTORIES)
     if(PROJECT_SOURCE_DIR IN_LIST own OR PROJECT_SOURCE_DIR IN_LIST passed)
       message(FATAL_ERROR "${target} (${relative}) sees the whole source tree: "
-                          "give it its layer in cmake/layers.cmake")
+                          "declare its layer (tesvarov_layer) in its folder's CMakeLists.txt")
     endif()
   endforeach()
 endfunction()
 
-# Called once every layer's folder has been added.
+# Called once every layer's folder has been added: makes the views and puts
+# them in place of the source tree, in the order the layers were declared.
 function(tesvarov_enforce_layers)
   file(REMOVE_RECURSE ${TESVAROV_LAYERS_DIR})
-  # The platform's interface is the headers of platform/ itself, not of its
-  # subfolders, which are layers of their own.
-  file(GLOB platformHeaders RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
-       ${PROJECT_SOURCE_DIR}/platform/*.h)
-
-  _tesvarov_layer(tesvarov_formats PATHS formats TARGETS tesvarov_formats)
-  _tesvarov_layer(tesvarov_platform_interface
-    PATHS ${platformHeaders} TARGETS tesvarov_platform_interface)
-  if(WIN32)
-    _tesvarov_layer(tesvarov_platform_text
-      PATHS platform/win32/code_page_text.h TARGETS tesvarov_platform_text)
-  endif()
-  _tesvarov_layer(tesvarov_modulefile PATHS platform/modulefile TARGETS tesvarov_modulefile)
-  if(WIN32)
-    _tesvarov_layer(tesvarov_platform_win32 PATHS platform/win32 TARGETS tesvarov_platform_win32)
-  else()
-    _tesvarov_layer(tesvarov_platform_posix PATHS platform/posix TARGETS tesvarov_platform_posix)
-  endif()
-  # The system's platform and the sources live in platform/ beside the
-  # interface: the same headers.
-  _tesvarov_layer(tesvarov_platform PATHS ${platformHeaders} TARGETS tesvarov_platform)
-  _tesvarov_layer(tesvarov_iconengine PATHS iconengine TARGETS tesvarov_iconengine)
-
-  if(WIN32)
-    _tesvarov_layer(tesvarov_imaging PATHS imaging TARGETS tesvarov_imaging)
-  else()
-    # libspng loaded at its first use, and the thumbnailer's descriptors,
-    # take the POSIX layer's owners of libraries and descriptors.
-    _tesvarov_layer(tesvarov_imaging PATHS imaging
-      TARGETS tesvarov_imaging tesvarov_png_linked tesvarov_png_loaded
-      SEES tesvarov_platform_posix)
-    _tesvarov_layer(tesvarov_thumbnail PATHS thumbnailer
-      TARGETS tesvarov_thumbnail tesvarov-thumbnailer
-      SEES tesvarov_platform_posix)
-  endif()
-  # The C API over the engine and imaging; its header lives in include/. The
-  # shared library passes on that header alone, not the API's own folder.
-  _tesvarov_layer(tesvarov_capi PATHS capi include TARGETS tesvarov_capi)
-  _tesvarov_see(tesvarov_shared PRIVATE tesvarov_capi)
-  if(TARGET tesvarov_python)
-    # The Python module: its own folder, and the C API's header through the library.
-    _tesvarov_layer(tesvarov_python PATHS python TARGETS tesvarov_python)
-  endif()
-
-  if(WIN32)
-    # The window facilities call Win32 themselves and take only its handle
-    # owners from the platform, and forms the code-page text.
-    _tesvarov_make_view(tesvarov_win32_handle_owners
-      platform/win32/unique_handle.h platform/win32/owned_handles.h
-      platform/win32/gdi_handles.h platform/scope_exit.h)
-    _tesvarov_layer(tesvarov_skin PATHS skin TARGETS tesvarov_skin
-      PASSES tesvarov_win32_handle_owners)
-    _tesvarov_layer(tesvarov_forms PATHS forms TARGETS tesvarov_forms
-      PASSES tesvarov_win32_handle_owners tesvarov_platform_text)
-    _tesvarov_layer(tesvarov_shell PATHS shell TARGETS tesvarov_shell tesvarov)
-  endif()
-  if(WIN32)
-    # The command's arguments and console text go through UTF-16.
-    _tesvarov_layer(tesvarov_cli PATHS cli TARGETS tesvarov_cli tesvarov-extract
-      SEES tesvarov_platform_text tesvarov_win32_handle_owners)
-  else()
-    _tesvarov_layer(tesvarov_cli PATHS cli TARGETS tesvarov_cli tesvarov-extract)
-  endif()
+  get_property(views GLOBAL PROPERTY TESVAROV_VIEWS)
+  foreach(view ${views})
+    get_property(paths GLOBAL PROPERTY TESVAROV_VIEW_${view}_PATHS)
+    _tesvarov_make_view(${view} ${paths})
+  endforeach()
+  get_property(layers GLOBAL PROPERTY TESVAROV_LAYERS)
+  foreach(view ${layers})
+    foreach(key TARGETS SEES PASSES)
+      get_property(${key} GLOBAL PROPERTY TESVAROV_LAYER_${view}_${key})
+    endforeach()
+    foreach(seen ${SEES} ${PASSES})
+      if(NOT seen IN_LIST views)
+        message(FATAL_ERROR "The layer ${view} sees ${seen}, which no folder declares in this build")
+      endif()
+    endforeach()
+    foreach(target ${TARGETS})
+      _tesvarov_see(${target} PUBLIC ${view} ${PASSES} PRIVATE ${SEES})
+    endforeach()
+  endforeach()
 
   get_property(subdirectories DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
   foreach(subdirectory ${subdirectories})

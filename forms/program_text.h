@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win32/code_page_text.h"
+#include "platform/text/code_page_text.h"
 
 namespace tesvarov::forms {
 

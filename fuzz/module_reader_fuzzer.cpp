@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/modules/module_file.h"
 #include "fuzz/fuzz_finding.h"
-#include "platform/modulefile/module_file.h"
 #include "platform/source.h"
 #include "tests/support/hostile_input_checks.h"
 #include "tests/support/memory_platform.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "iconengine/png_image.h"
+#include "formats/png_header.h"
 
 namespace tesvarov::iconengine {
 
@@ -29,10 +29,11 @@ void SetupIconImage(IconImage& image) {
   const formats::ByteView bytes = image.View();
   const uint32_t count = image.byteCount;
 
-  image.isPng = IsPngImage(bytes);
+  image.isPng = formats::IsPngImage(bytes);
   if (image.isPng) {
-    PngImageInfo info;
-    ReadPngImageInfo(bytes, &info);
+    // Without a whole IHDR the image has no size: zeros, which nothing draws.
+    const formats::PngImageInfo info =
+        formats::ReadPngImageInfo(bytes).value_or(formats::PngImageInfo{});
     image.header = formats::BitmapInfoHeader{};
     image.width = info.width;
     image.height = info.height;

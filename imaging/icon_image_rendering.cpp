@@ -1,6 +1,6 @@
 #include "imaging/icon_image_rendering.h"
 
-#include "iconengine/png_image.h"
+#include "formats/png_header.h"
 #include "imaging/dib_rendering.h"
 #include "imaging/png_decoding.h"
 
@@ -9,7 +9,7 @@ namespace tesvarov::imaging {
 platform::Result<RgbaImage> RenderImage(const iconengine::IconImage& image) {
   const formats::ByteView bytes = image.View();
   // Told by the bytes themselves, as Windows tells a PNG image from a DIB.
-  if (iconengine::IsPngImage(bytes)) return DecodePng(bytes);
+  if (formats::IsPngImage(bytes)) return DecodePng(bytes);
   return RenderDib(bytes);
 }
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/modulefile/module_file.h"
+#include "formats/modules/module_file.h"
 
 namespace tesvarov::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/modulefile/module_file.h"
+#include "formats/modules/module_file.h"
 #include "platform/os_platform.h"
 
 namespace tesvarov::platform {

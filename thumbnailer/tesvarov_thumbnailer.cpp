@@ -40,11 +40,6 @@ using tesvarov::platform::posix::UniqueFd;
 constexpr int kFailed = 1;
 constexpr int kWrongUsage = 2;
 
-// Test hook, documented in the README: names one call the confinement
-// forbids (open, exec or socket), which the worker then makes right after
-// confining itself, so a test can watch the filter end it.
-constexpr const char* kForbiddenCallVariable = "TESVAROV_THUMBNAILER_FORBIDDEN_CALL";
-
 struct Request {
   uint32_t size = 0;
   std::string input;
@@ -81,6 +76,13 @@ platform::Status WriteAll(int fd, const std::vector<uint8_t>& bytes) {
   return platform::Status::Ok();
 }
 
+#ifdef TESVAROV_THUMBNAILER_FORBIDDEN_CALLS
+// In the test build alone (tests/thumbnailer/), never in the shipped
+// command: names one call the confinement forbids (open, exec or socket),
+// which the worker then makes right after confining itself, so a test can
+// watch the filter end it.
+constexpr const char* kForbiddenCallVariable = "TESVAROV_THUMBNAILER_FORBIDDEN_CALL";
+
 void MakeForbiddenCall(std::string_view call) {
   if (call == "open") {
     UniqueFd other(open("/etc/hostname", O_RDONLY | O_CLOEXEC));
@@ -92,10 +94,10 @@ void MakeForbiddenCall(std::string_view call) {
     UniqueFd socketFd(socket(AF_INET, SOCK_STREAM, 0));
   }
 }
+#endif
 
 int RunWorker(const Request& request, int inputFd, int outputFd) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
-  const char* forbiddenCall = std::getenv(kForbiddenCallVariable);
   if (const platform::Status limited = tesvarov::thumbnailer::LimitResources(); !limited) {
     SayFailure("limiting the worker's resources", limited.failure());
     return kFailed;
@@ -113,7 +115,10 @@ int RunWorker(const Request& request, int inputFd, int outputFd) {
     SayFailure("confining the worker (seccomp)", confined.failure());
     return kFailed;
   }
-  if (forbiddenCall != nullptr) MakeForbiddenCall(forbiddenCall);
+#ifdef TESVAROV_THUMBNAILER_FORBIDDEN_CALLS
+  // getenv reads the process's memory alone, which the filter allows.
+  if (const char* call = std::getenv(kForbiddenCallVariable)) MakeForbiddenCall(call);
+#endif
   const platform::Result<std::vector<uint8_t>> thumbnail =
       tesvarov::thumbnailer::MakeThumbnail(*input, request.size);
   if (!thumbnail) {

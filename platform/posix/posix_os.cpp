@@ -1,7 +1,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/modulefile/module_file.h"
+#include "formats/modules/module_file.h"
 #include "platform/os_calls.h"
 #include "platform/posix/posix_clipboard.h"
 

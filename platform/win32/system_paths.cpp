@@ -1,6 +1,6 @@
 #include "platform/win32/system_paths.h"
 
-#include "platform/win32/code_page_text.h"
+#include "platform/text/code_page_text.h"
 
 namespace tesvarov::platform::win32 {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/win32/code_page_text.h"
+#include "platform/text/code_page_text.h"
 #include "platform/win32/owned_handles.h"
 #include "platform/win32/path_calls.h"
 #include "platform/win32/system_failure.h"

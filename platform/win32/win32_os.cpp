@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/os_calls.h"
-#include "platform/win32/code_page_text.h"
+#include "platform/text/code_page_text.h"
 #include "platform/win32/owned_handles.h"
 #include "platform/win32/win32_clipboard.h"
 #include "platform/win32/win32_module.h"

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""tesvarov-extract's batch as a dump tool for tests/modules/compare_with_wrestool.py:
+"""tesvarov-extract's batch as a dump tool for tests/iconengine/compare_with_wrestool.py:
 runs `tesvarov-extract --all` once over the folders that hold the given
 files, and reports what it wrote in that tool's terms. For each file, on
 stdout: "module PATH groups N", then "group G NAME" for each group written

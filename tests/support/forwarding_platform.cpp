@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/modulefile/module_file.h"
+#include "formats/modules/module_file.h"
 
 namespace tesvarov::testing {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/modulefile/module_file.h"
+#include "formats/modules/module_file.h"
 
 namespace tesvarov::testing {
 namespace {

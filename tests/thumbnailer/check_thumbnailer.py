@@ -1,7 +1,8 @@
 """tesvarov-thumbnailer from the outside: thumbnails of programs, libraries
 and icon files whatever their names, exit statuses, no output on failure,
 and the confinement ending a worker that makes a forbidden call.
-Usage: check_thumbnailer.py THUMBNAILER FIXTURES SCRATCH"""
+Usage: check_thumbnailer.py THUMBNAILER FIXTURES SCRATCH TEST_BUILD
+(TEST_BUILD: the thumbnailer built with its forbidden-call hook)"""
 import os
 import shutil
 import subprocess
@@ -11,6 +12,7 @@ from pathlib import Path
 from PIL import Image
 
 thumbnailer, fixtures, scratch = sys.argv[1], Path(sys.argv[2]), Path(sys.argv[3])
+test_build = sys.argv[4]
 shutil.rmtree(scratch, ignore_errors=True)
 inputs = scratch / "inputs"
 inputs.mkdir(parents=True)
@@ -24,10 +26,10 @@ def copy(source, name):
     return target
 
 
-def run(args, env=None):
+def run(args, env=None, program=None):
     global ran
     ran += 1
-    return subprocess.run([thumbnailer, *args], capture_output=True, text=True,
+    return subprocess.run([program or thumbnailer, *args], capture_output=True, text=True,
                           env={**os.environ, **(env or {})}, timeout=60)
 
 
@@ -108,16 +110,25 @@ for args in ([], ["-s", "0", str(program), str(scratch / "u.png")],
 if run(["--help"]).returncode != 0:
     problems.append("--help: not 0")
 
-# The confinement: a worker that opens a file, starts a program or makes a
-# socket after confining itself is ended, and nothing is written.
+# The confinement: a worker of the test build that opens a file, starts a
+# program or makes a socket after confining itself is ended, and nothing is
+# written. The shipped command does not read the variable.
 for call in ("open", "exec", "socket"):
     output = scratch / f"forbidden-{call}.png"
     result = run(["-s", "64", str(program), str(output)],
-                 env={"TESVAROV_THUMBNAILER_FORBIDDEN_CALL": call})
+                 env={"TESVAROV_THUMBNAILER_FORBIDDEN_CALL": call}, program=test_build)
     if (result.returncode != 1 or output.exists()
             or "system call its confinement forbids" not in result.stderr):
         problems.append(f"forbidden {call}: exit {result.returncode}, output "
                         f"{'there' if output.exists() else 'absent'}, stderr {result.stderr!r}")
+output = scratch / "shipped-ignores-forbidden-call.png"
+result = run(["-s", "64", str(program), str(output)],
+             env={"TESVAROV_THUMBNAILER_FORBIDDEN_CALL": "open"})
+if result.returncode != 0 or not output.exists():
+    problems.append(f"shipped command with the test variable: exit {result.returncode}, "
+                    f"stderr {result.stderr!r}")
+if b"TESVAROV_THUMBNAILER_FORBIDDEN_CALL" in Path(thumbnailer).read_bytes():
+    problems.append("the shipped command holds the test variable's name")
 
 print(f"{ran} runs")
 for problem in problems:

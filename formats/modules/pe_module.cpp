@@ -1,4 +1,4 @@
-#include "platform/modulefile/pe_module.h"
+#include "formats/modules/pe_module.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,10 +9,10 @@
 
 #include "formats/byte_block.h"
 #include "formats/byte_view.h"
+#include "formats/modules/loaded_resources.h"
+#include "formats/modules/resource_text.h"
+#include "formats/modules/user_languages.h"
 #include "formats/pe_layout.h"
-#include "platform/modulefile/loaded_resources.h"
-#include "platform/modulefile/resource_text.h"
-#include "platform/modulefile/user_languages.h"
 
 namespace tesvarov::platform::modulefile {
 namespace {

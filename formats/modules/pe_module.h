@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/modulefile/bounded_file.h"
+#include "formats/modules/bounded_file.h"
 #include "platform/platform.h"
 #include "platform/text_encoding.h"
 

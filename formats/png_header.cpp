@@ -1,6 +1,6 @@
-#include "iconengine/png_image.h"
+#include "formats/png_header.h"
 
-namespace tesvarov::iconengine {
+namespace tesvarov::formats {
 namespace {
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -29,22 +29,22 @@ uint32_t ChannelsOf(uint8_t colourType) {
 
 }  // namespace
 
-bool IsPngImage(formats::ByteView bytes) { return bytes.Matches(0, kPngSignature); }
+bool IsPngImage(ByteView bytes) { return bytes.Matches(0, kPngSignature); }
 
-bool ReadPngImageInfo(formats::ByteView bytes, PngImageInfo* info) {
-  *info = PngImageInfo{};
-  if (!IsPngImage(bytes) || !bytes.Matches(kIhdrTypeAt, "IHDR")) return false;
+std::optional<PngImageInfo> ReadPngImageInfo(ByteView bytes) {
+  if (!IsPngImage(bytes) || !bytes.Matches(kIhdrTypeAt, "IHDR")) return std::nullopt;
   const std::optional<uint32_t> width = bytes.Be32(kIhdrWidthAt);
   const std::optional<uint32_t> height = bytes.Be32(kIhdrHeightAt);
   const std::optional<uint8_t> bitDepth = bytes.U8(kIhdrBitDepthAt);
   const std::optional<uint8_t> colourType = bytes.U8(kIhdrColourTypeAt);
-  if (!width || !height || !bitDepth || !colourType) return false;
+  if (!width || !height || !bitDepth || !colourType) return std::nullopt;
   // PNG limits both to 2^31 - 1.
-  if (*width > 0x7FFFFFFFU || *height > 0x7FFFFFFFU) return false;
-  info->width = static_cast<int32_t>(*width);
-  info->height = static_cast<int32_t>(*height);
-  info->bitsPerPixel = static_cast<uint32_t>(*bitDepth) * ChannelsOf(*colourType);
-  return true;
+  if (*width > 0x7FFFFFFFU || *height > 0x7FFFFFFFU) return std::nullopt;
+  PngImageInfo info;
+  info.width = static_cast<int32_t>(*width);
+  info.height = static_cast<int32_t>(*height);
+  info.bitsPerPixel = static_cast<uint32_t>(*bitDepth) * ChannelsOf(*colourType);
+  return info;
 }
 
-}  // namespace tesvarov::iconengine
+}  // namespace tesvarov::formats

@@ -1,4 +1,4 @@
-#include "platform/modulefile/loaded_resources.h"
+#include "formats/modules/loaded_resources.h"
 
 #include <new>
 

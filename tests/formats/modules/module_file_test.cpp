@@ -1,6 +1,7 @@
 // Our own reader of modules as data, on its own: hostile and broken files,
 // and why each read of them fails.
-#include "platform/modulefile/module_file.h"
+#include "formats/modules/module_file.h"
+
 #include "platform/failure_text.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,10 @@
 #include <vector>
 
 #include "formats/dos_header.h"
+#include "formats/modules/loaded_resources.h"
 #include "formats/ne_layout.h"
 #include "formats/pe_layout.h"
 #include "iconengine/module_icon_group_reader.h"
-#include "platform/modulefile/loaded_resources.h"
 #include "platform/source.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/icon_bytes.h"

@@ -1,7 +1,7 @@
-#include "platform/modulefile/resource_text.h"
+#include "formats/modules/resource_text.h"
 
 #ifdef _WIN32
-#include "platform/win32/code_page_text.h"
+#include "platform/text/code_page_text.h"
 #endif
 
 namespace tesvarov::platform::modulefile {

@@ -1,4 +1,4 @@
-#include "platform/modulefile/bounded_file.h"
+#include "formats/modules/bounded_file.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "platform/modulefile/module_file.h"
+#include "formats/modules/module_file.h"
 
 #include "formats/byte_view.h"
 #include "formats/dos_header.h"
+#include "formats/modules/bounded_file.h"
+#include "formats/modules/ne_module.h"
+#include "formats/modules/pe_module.h"
 #include "formats/ne_layout.h"
-#include "platform/modulefile/bounded_file.h"
-#include "platform/modulefile/ne_module.h"
-#include "platform/modulefile/pe_module.h"
 
 namespace tesvarov::platform::modulefile {
 namespace {

@@ -12,8 +12,8 @@
 
 #include <windows.h>
 
+#include "formats/modules/module_file.h"
 #include "platform/failure_text.h"
-#include "platform/modulefile/module_file.h"
 #include "platform/platform.h"
 #include "platform/resource_names.h"
 #include "tests/support/test_paths.h"

@@ -1,13 +1,13 @@
-#include "platform/modulefile/ne_module.h"
+#include "formats/modules/ne_module.h"
 
 #include <new>
 #include <string_view>
 
 #include "formats/byte_block.h"
 #include "formats/byte_view.h"
+#include "formats/modules/loaded_resources.h"
+#include "formats/modules/resource_text.h"
 #include "formats/ne_layout.h"
-#include "platform/modulefile/loaded_resources.h"
-#include "platform/modulefile/resource_text.h"
 
 namespace tesvarov::platform::modulefile {
 namespace {

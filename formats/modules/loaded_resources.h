@@ -7,7 +7,7 @@
 #include <span>
 
 #include "formats/byte_block.h"
-#include "platform/modulefile/bounded_file.h"
+#include "formats/modules/bounded_file.h"
 #include "platform/result.h"
 
 namespace tesvarov::platform::modulefile {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/modulefile/user_languages.h"
+#include "formats/modules/user_languages.h"
 #include "platform/platform.h"
 #include "platform/source.h"
 #include "tests/support/file_bytes.h"

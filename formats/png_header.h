@@ -3,10 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "formats/byte_view.h"
 
-namespace tesvarov::iconengine {
+namespace tesvarov::formats {
 
 struct PngImageInfo {
   int32_t width = 0;
@@ -14,11 +15,11 @@ struct PngImageInfo {
   uint32_t bitsPerPixel = 0;
 };
 
-bool IsPngImage(formats::ByteView bytes);
+bool IsPngImage(ByteView bytes);
 
 // Width, height and bits per pixel (bit depth × channels) from the IHDR
-// chunk that must follow the signature; false, with zeros, when the bytes
-// hold no whole IHDR.
-bool ReadPngImageInfo(formats::ByteView bytes, PngImageInfo* info);
+// chunk that must follow the signature; nothing when the bytes hold no
+// whole IHDR.
+std::optional<PngImageInfo> ReadPngImageInfo(ByteView bytes);
 
-}  // namespace tesvarov::iconengine
+}  // namespace tesvarov::formats

@@ -1,4 +1,4 @@
-#include "platform/modulefile/user_languages.h"
+#include "formats/modules/user_languages.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/win32/code_page_text.h"
+#include "platform/text/code_page_text.h"
 
 namespace tesvarov::platform::win32 {
 
