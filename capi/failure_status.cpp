@@ -27,12 +27,13 @@ tesvarov_status StatusOfKind(FailureKind kind) {
       return TESVAROV_CANNOT_OPEN;
     case FailureKind::kReadFailed:
       return TESVAROV_READ_FAILED;
-    // The library writes only into memory of its own (CapturedOutput), where
-    // making, writing and putting a file in place fail only for want of memory.
+    // Whatever a write went to, a file or a sink of the caller's: a write
+    // that fails is a write failure, not a want of memory.
     case FailureKind::kCannotCreate:
     case FailureKind::kAlreadyExists:
     case FailureKind::kWriteFailed:
     case FailureKind::kCannotReplace:
+      return TESVAROV_WRITE_FAILED;
     case FailureKind::kOutOfMemory:
       return TESVAROV_OUT_OF_MEMORY;
     case FailureKind::kUnsupported:

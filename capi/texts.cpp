@@ -71,6 +71,8 @@ const char* tesvarov_status_text(tesvarov_status status) {
       return "the image cannot be encoded as PNG";
     case TESVAROV_UNSUPPORTED:
       return "this build does not offer it";
+    case TESVAROV_WRITE_FAILED:
+      return "the output cannot be written";
   }
   return "an unknown failure";
 }

@@ -161,7 +161,9 @@ platform::Result<RgbaImage> RenderDib(formats::ByteView bytes) {
   const RenderFailure failure = LocateParts(bytes, &parts);
   if (failure != RenderFailure::kNone) return CannotDraw(failure);
   const bool alphaChannel = UsesAlphaChannel(parts);
-  RgbaImage image = NewRgbaImage(parts.width, parts.height);
+  platform::Result<RgbaImage> drawn = NewRgbaImage(parts.width, parts.height);
+  if (!drawn) return drawn.failure();
+  RgbaImage& image = *drawn;
   for (uint32_t y = 0; y < parts.height; ++y) {
     const uint64_t row = StoredRowStart(parts, parts.xorRowBytes, y);
     for (uint32_t x = 0; x < parts.width; ++x) {
@@ -179,7 +181,7 @@ platform::Result<RgbaImage> RenderDib(formats::ByteView bytes) {
       pixel[3] = alpha;
     }
   }
-  return image;
+  return drawn;
 }
 
 }  // namespace tesvarov::imaging

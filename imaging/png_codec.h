@@ -4,7 +4,7 @@
 // out as it is, files) is the same code on both.
 #pragma once
 
-#include <string>
+#include "platform/result.h"
 
 namespace tesvarov::imaging {
 
@@ -12,8 +12,10 @@ namespace tesvarov::imaging {
 // libspng0)", "the Windows Imaging Component".
 const char* PngCodecName();
 
-// Why the codec cannot be used here (libspng does not load, WIC cannot be
-// started); empty when it can.
-std::string PngCodecProblem();
+// Success when the codec can be used here; else kNoPngLibrary with the step
+// that failed as its detail (platform::PngCodecStep): libspng does not load
+// or lacks a function, or WIC does not start (its HRESULT as the system
+// code). platform::PngCodecFailureText words it.
+platform::Status PngCodecAvailable();
 
 }  // namespace tesvarov::imaging

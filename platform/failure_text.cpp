@@ -1,6 +1,9 @@
 #include "platform/failure_text.h"
 
+#include <cstdio>
+
 #include "platform/os_calls.h"
+#include "platform/png_codec_failure.h"
 
 namespace tesvarov::platform {
 namespace {
@@ -25,6 +28,20 @@ bool SystemWordsSayMore(FailureKind kind) {
   }
 }
 
+const char* PngCodecStepText(PngCodecStep step) {
+  switch (step) {
+    case PngCodecStep::kLibraryNotLoaded:
+      return "the library is missing or does not load";
+    case PngCodecStep::kFunctionMissing:
+      return "the library lacks a function that is needed";
+    case PngCodecStep::kNotStarted:
+      return "it does not start";
+    case PngCodecStep::kUnknown:
+      break;
+  }
+  return "it does not load";
+}
+
 }  // namespace
 
 std::string SystemErrorText(uint32_t systemCode) {
@@ -38,6 +55,18 @@ std::string FailureText(const Failure& failure) {
     if (!words.empty()) return words;
   }
   return FailureKindText(failure.kind);
+}
+
+std::string PngCodecFailureText(const Failure& failure) {
+  std::string text = PngCodecStepText(PngCodecStepOf(failure));
+  if (failure.systemCode != 0) {
+    // An HRESULT, as Windows' own messages show it.
+    char code[40];
+    static_cast<void>(std::snprintf(code, sizeof code, " (the system answers 0x%08lX)",
+                                    static_cast<unsigned long>(failure.systemCode)));
+    text += code;
+  }
+  return text;
 }
 
 }  // namespace tesvarov::platform

@@ -16,4 +16,10 @@ std::string SystemErrorText(uint32_t systemCode);
 // code, else the kind's words.
 std::string FailureText(const Failure& failure);
 
+// Why the PNG codec cannot be used, for a kNoPngLibrary failure: the step
+// that failed (PngCodecStep, its detail), with the system's answer where it
+// gave one: "the library is missing or does not load", "it does not start
+// (the system answers 0x80040154)".
+std::string PngCodecFailureText(const Failure& failure);
+
 }  // namespace tesvarov::platform

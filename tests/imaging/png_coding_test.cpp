@@ -10,13 +10,14 @@
 #include "imaging/png_decoding.h"
 #include "imaging/png_writing.h"
 #include "platform/platform.h"
+#include "tests/imaging/imaging_values.h"
 #include "tests/imaging/png_bytes.h"
 
 namespace tesvarov::imaging {
 namespace {
 
 RgbaImage Gradient(uint32_t width, uint32_t height) {
-  RgbaImage image = NewRgbaImage(width, height);
+  RgbaImage image = testing::BlankImage(width, height);
   for (uint32_t y = 0; y < height; ++y) {
     for (uint32_t x = 0; x < width; ++x) {
       uint8_t* p = image.Pixel(x, y);
@@ -31,7 +32,7 @@ RgbaImage Gradient(uint32_t width, uint32_t height) {
 
 TEST(PngCoding, WhatIsEncodedDecodesToTheSamePixels) {
   const RgbaImage original = Gradient(37, 21);
-  const platform::Result<std::vector<uint8_t>> png = EncodePng(original);
+  const platform::Result<std::vector<uint8_t>> png = testing::EncodedPng(original);
   ASSERT_TRUE(png);
   const platform::Result<RgbaImage> decoded = DecodePng(formats::ByteView(*png));
   ASSERT_TRUE(decoded);
@@ -96,7 +97,7 @@ TEST(PngCoding, EveryColourTypeDecodesToStraightRgba) {
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->width, 2U);
     EXPECT_EQ(decoded->height, 1U);
-    EXPECT_EQ(decoded->pixels, c.rgba);
+    EXPECT_EQ(std::vector<uint8_t>(decoded->pixels.begin(), decoded->pixels.end()), c.rgba);
   }
 }
 
@@ -118,7 +119,7 @@ TEST(PngCoding, BrokenOrOversizedPngsAreRefused) {
   constexpr size_t kFirstPixelAt = 8 + 25 + 8 + 2 + 5 + 1;
   std::vector<uint8_t> badChecksum = png;
   badChecksum[kFirstPixelAt] ^= 0xFF;
-  const std::vector<uint8_t> wide = *EncodePng(NewRgbaImage(kMaxImageSide + 1, 1));
+  const std::vector<uint8_t> wide = *testing::EncodedPng(testing::BlankImage(kMaxImageSide + 1, 1));
   const testing::PngFields emptyFields{.width = 0, .height = 1, .rows = {0}};
   const struct {
     const char* what;
@@ -138,7 +139,7 @@ TEST(PngCoding, BrokenOrOversizedPngsAreRefused) {
 }
 
 TEST(PngCoding, AnEmptyImageIsNotEncoded) {
-  const platform::Result<std::vector<uint8_t>> png = EncodePng(RgbaImage{});
+  const platform::Result<std::vector<uint8_t>> png = testing::EncodedPng(RgbaImage{});
   ASSERT_FALSE(png);
   EXPECT_EQ(png.failure().kind, platform::FailureKind::kCannotEncode);
 }
@@ -193,7 +194,7 @@ iconengine::IconImage ImageHolding(const std::vector<uint8_t>& bytes) {
 }
 
 TEST(RenderImage, TellsPngImagesFromDibsByTheirBytes) {
-  const std::vector<uint8_t> png = *EncodePng(Gradient(3, 2));
+  const std::vector<uint8_t> png = *testing::EncodedPng(Gradient(3, 2));
   const platform::Result<RgbaImage> rendered = RenderImage(ImageHolding(png));
   ASSERT_TRUE(rendered);
   EXPECT_EQ(rendered->pixels, Gradient(3, 2).pixels);
