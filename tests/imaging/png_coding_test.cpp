@@ -12,6 +12,9 @@
 #include "platform/platform.h"
 #include "tests/imaging/imaging_values.h"
 #include "tests/imaging/png_bytes.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/forwarding_platform.h"
+#include "tests/support/test_paths.h"
 
 namespace tesvarov::imaging {
 namespace {
@@ -169,6 +172,23 @@ TEST(PngCoding, WritePngReplacesTheTargetOnlyWhenWhole) {
   EXPECT_EQ(empty.failure().kind, platform::FailureKind::kCannotEncode);
   EXPECT_EQ(FileBytes(path), written);
   static_cast<void>(std::remove(path.c_str()));
+}
+
+// The file is written beside the target: a disk that fills part-way
+// through the PNG leaves the previous file as it was and nothing else.
+TEST(PngCoding, WritePngThatFailsPartWayLeavesThePreviousFileAlone) {
+  const std::string folder = testing::ScratchDir();
+  const std::string path = testing::JoinPath(folder, "target.png");
+  const testing::Bytes previous = {1, 2, 3, 4, 5};
+  testing::WriteFileBytes(path, previous);
+  testing::ForwardingPlatform fillsUp;
+  fillsUp.FailWritesAfter(20);
+  const platform::Status written = WritePng(fillsUp, path.c_str(), Gradient(5, 4));
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.failure().kind, platform::FailureKind::kWriteFailed);
+  EXPECT_EQ(fillsUp.writes(), 1) << "the PNG file is one write";
+  EXPECT_EQ(testing::ReadFileBytes(path), previous);
+  EXPECT_EQ(testing::FolderEntries(folder), std::vector<std::string>{"target.png"});
 }
 
 TEST(PngCoding, WritePngTellsTheSystemsReasonForAFileItCannotMake) {
