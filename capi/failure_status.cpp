@@ -27,8 +27,9 @@ tesvarov_status StatusOfKind(FailureKind kind) {
       return TESVAROV_CANNOT_OPEN;
     case FailureKind::kReadFailed:
       return TESVAROV_READ_FAILED;
-    // Whatever a write went to, a file or a sink of the caller's: a write
-    // that fails is a write failure, not a want of memory.
+    // A file that cannot be made, written or put in place, or a sink that
+    // refuses a write, is a write failure; only a want of memory (which is
+    // how the library's own sink, memory, fails) is TESVAROV_OUT_OF_MEMORY.
     case FailureKind::kCannotCreate:
     case FailureKind::kAlreadyExists:
     case FailureKind::kWriteFailed:
