@@ -2,13 +2,13 @@
 // pixels or as the bytes of a PNG file.
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "capi/failure_status.h"
 #include "capi/handed_out.h"
 #include "capi/source_handle.h"
 #include "imaging/best_image.h"
 #include "imaging/best_png.h"
+#include "platform/memory_sink.h"
 #include "tesvarov/tesvarov.h"
 
 using tesvarov::capi::ClearOut;
@@ -68,7 +68,9 @@ tesvarov_status tesvarov_best_png(tesvarov_source* source, size_t group, uint32_
   tesvarov_status status = TESVAROV_OK;
   const iconengine::IconImageSet* set = GroupForSize(source, group, size, failure, &status);
   if (set == nullptr) return status;
-  const platform::Result<std::vector<uint8_t>> png = imaging::BestImagePng(*set, size);
-  if (!png) return Report(failure, png.failure());
-  return HandOut(*png, bytes, byte_count, failure);
+  platform::MemorySink png;
+  if (const platform::Status written = imaging::WriteBestImagePng(*set, size, png); !written) {
+    return Report(failure, written.failure());
+  }
+  return HandOut(png, bytes, byte_count, failure);
 }

@@ -26,12 +26,14 @@ tesvarov_status StatusOfKind(FailureKind kind) {
       return TESVAROV_CANNOT_OPEN;
     case FailureKind::kReadFailed:
       return TESVAROV_READ_FAILED;
-    // The library writes only into memory of its own (CapturedOutput), where
-    // making, writing and putting a file in place fail only for want of memory.
+    // A file that cannot be made, written or put in place, or a sink that
+    // refuses a write, is a write failure; only a want of memory (which is
+    // how the library's own sink, memory, fails) is TESVAROV_OUT_OF_MEMORY.
     case FailureKind::kCannotCreate:
     case FailureKind::kAlreadyExists:
     case FailureKind::kWriteFailed:
     case FailureKind::kCannotReplace:
+      return TESVAROV_WRITE_FAILED;
     case FailureKind::kOutOfMemory:
       return TESVAROV_OUT_OF_MEMORY;
     case FailureKind::kUnsupported:
@@ -124,6 +126,8 @@ std::optional<FailureKind> KindOfStatus(tesvarov_status status) {
       return FailureKind::kCannotEncode;
     case TESVAROV_UNSUPPORTED:
       return FailureKind::kUnsupported;
+    case TESVAROV_WRITE_FAILED:
+      return FailureKind::kWriteFailed;
   }
   return std::nullopt;
 }

@@ -21,9 +21,19 @@ tesvarov_status HandOut(std::span<const uint8_t> bytes, uint8_t** out, size_t* s
   return Report(failure, TESVAROV_OK);
 }
 
+tesvarov_status HandOut(platform::MemorySink& written, uint8_t** out, size_t* size,
+                        tesvarov_failure* failure) {
+  size_t length = 0;
+  uint8_t* block = written.Release(&length);
+  if (block == nullptr) return HandOut(std::span<const uint8_t>{}, out, size, failure);
+  *out = block;
+  *size = length;
+  return Report(failure, TESVAROV_OK);
+}
+
 tesvarov_status HandOut(const imaging::RgbaImage& image, uint8_t** pixels, uint32_t* width,
                         uint32_t* height, tesvarov_failure* failure) {
-  *pixels = CopyOut(image.pixels);
+  *pixels = CopyOut(image.pixels.span());
   if (*pixels == nullptr) return Report(failure, TESVAROV_OUT_OF_MEMORY);
   *width = image.width;
   *height = image.height;

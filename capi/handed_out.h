@@ -7,6 +7,7 @@
 #include <span>
 
 #include "imaging/rgba_image.h"
+#include "platform/memory_sink.h"
 #include "tesvarov/tesvarov.h"
 
 namespace tesvarov::capi {
@@ -18,6 +19,13 @@ uint8_t* CopyOut(std::span<const uint8_t> bytes);
 // A copy of the bytes through the output arguments, and TESVAROV_OK; or
 // TESVAROV_OUT_OF_MEMORY with them left cleared. Reported to `failure`.
 tesvarov_status HandOut(std::span<const uint8_t> bytes, uint8_t** out, size_t* size,
+                        tesvarov_failure* failure);
+
+// What was written to the sink, its own block handed over without a copy
+// (a block of one byte when nothing was written), and TESVAROV_OK; or
+// TESVAROV_OUT_OF_MEMORY with the arguments left cleared. The sink is then
+// empty.
+tesvarov_status HandOut(platform::MemorySink& written, uint8_t** out, size_t* size,
                         tesvarov_failure* failure);
 
 // The same for the pixels of a drawn image and its sides.

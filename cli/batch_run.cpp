@@ -16,6 +16,7 @@
 #include "cli/progress_bar.h"
 #include "iconengine/ico_file_writer.h"
 #include "iconengine/icon_group_listing.h"
+#include "imaging/png_codec.h"
 #include "platform/folders.h"
 #include "platform/source.h"
 
@@ -264,9 +265,9 @@ int RunBatch(const CommandLine& command) {
     return 1;
   }
   if (command.pngSize) {
-    const std::string problem = PngOutputProblem();
-    if (!problem.empty()) {
-      WriteError("tesvarov-extract: " + problem + "\n");
+    if (const platform::Status codec = imaging::PngCodecAvailable(); !codec) {
+      WriteError("tesvarov-extract: " +
+                 MessageOf(CommandFailure{"PNG output", codec.failure(), ""}) + "\n");
       return 1;
     }
   }

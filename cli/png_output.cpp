@@ -6,6 +6,7 @@
 
 #include "imaging/imaging.h"
 #include "imaging/png_codec.h"
+#include "platform/failure_text.h"
 
 namespace tesvarov::cli {
 namespace {
@@ -14,13 +15,6 @@ namespace {
 constexpr uint32_t kLargest = imaging::kMaxImageSide + 1;
 
 }  // namespace
-
-std::string PngOutputProblem() {
-  const std::string why = imaging::PngCodecProblem();
-  if (why.empty()) return "";
-  return std::string("PNG output needs ") + imaging::PngCodecName() +
-         ", which cannot be loaded: " + why;
-}
 
 platform::Result<std::string, CommandFailure> WriteGroupAsPng(const iconengine::IconImageSet& set,
                                                               std::optional<int32_t> size,

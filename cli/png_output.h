@@ -11,10 +11,6 @@
 
 namespace tesvarov::cli {
 
-// Why PNG files cannot be written (libspng cannot be loaded, WIC cannot be
-// started), naming the codec; empty when they can.
-std::string PngOutputProblem();
-
 // Writes the group's image for `size` (the smallest at least that large,
 // scaled down to fit; the largest when no size is given) to `target`, whole
 // or not at all: which image was written ("its 48x48 32bpp image scaled to

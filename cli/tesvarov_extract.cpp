@@ -16,6 +16,7 @@
 #include "iconengine/clipboard_export.h"
 #include "iconengine/ico_file_writer.h"
 #include "iconengine/icon_group_listing.h"
+#include "imaging/png_codec.h"
 #include "platform/source.h"
 
 #ifndef TESVAROV_VERSION
@@ -57,8 +58,9 @@ int ExtractToFile(const CommandLine& command, const std::string& kind) {
   const std::string& source = command.sources.front();
   const std::string& target = command.target;
   if (kind == "png") {
-    const std::string problem = PngOutputProblem();
-    if (!problem.empty()) return Failed(problem + "; write .ico or .bmp");
+    if (const platform::Status codec = imaging::PngCodecAvailable(); !codec) {
+      return Failed(CommandFailure{"PNG output", codec.failure(), "write .ico or .bmp"});
+    }
   }
   const platform::Result<ChosenGroup, CommandFailure> chosen =
       ReadChosenGroup(source, command.group);

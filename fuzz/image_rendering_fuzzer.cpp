@@ -8,6 +8,7 @@
 
 #include "iconengine/icon_image_set.h"
 #include "imaging/imaging.h"
+#include "platform/memory_sink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tesvarov;
@@ -36,7 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       picture.pixels.size() != size_t{picture.width} * picture.height * 4) {
     std::abort();
   }
-  const imaging::RgbaImage scaled = imaging::ScaleToFit(picture, 48);
-  if (scaled.width > 48 || scaled.height > 48 || !imaging::EncodePng(scaled)) std::abort();
+  const platform::Result<imaging::RgbaImage> scaled = imaging::ScaleToFit(picture, 48);
+  if (!scaled) {
+    if (scaled.failure().kind != platform::FailureKind::kOutOfMemory) std::abort();
+    return 0;
+  }
+  if (scaled->width > 48 || scaled->height > 48) std::abort();
+  platform::MemorySink png;
+  if (!imaging::EncodePng(*scaled, png) || png.bytes().empty()) std::abort();
   return 0;
 }

@@ -19,6 +19,46 @@ bool RowsAreExact(const IconImage& image) {
   return static_cast<uint64_t>(*rowBytes) * static_cast<uint64_t>(image.height) <= 0xFFFFFFFFULL;
 }
 
+// The two pieces of a bitmap file, worked out before anything is written.
+struct BmpPieces {
+  uint8_t headers[formats::kBitmapFileHeaderSize + formats::kBitmapInfoHeaderSize] = {};
+  std::span<const uint8_t> rest;  // the image's bytes behind its BITMAPINFOHEADER
+};
+
+platform::Status LayOut(const IconImage& image, BmpPieces* pieces) {
+  if (!IsWritableAsBitmap(image))
+    return platform::FailureOf(platform::FailureKind::kNotWritableAsBmp);
+
+  // The real biSize counts, so that the pixel rows of an image with a larger
+  // header still start where bfOffBits says.
+  const uint32_t colourPartSize = image.xorBits;  // biSize + colour table
+  const uint32_t bitmapSize = image.andBits;      // ... + XOR rows
+  if (bitmapSize > UINT32_MAX - formats::kBitmapFileHeaderSize) {
+    return platform::FailureOf(platform::FailureKind::kTooLarge);
+  }
+  const uint32_t offBits = formats::kBitmapFileHeaderSize + colourPartSize;
+  const uint32_t fileSize = formats::kBitmapFileHeaderSize + bitmapSize;
+
+  // The file header and the image's header with biHeight halved, in a
+  // copy: the image itself is never changed.
+  const std::span<uint8_t> out(pieces->headers);
+  formats::PutLe16(out, formats::kBfTypeOffset, formats::kBitmapFileType);
+  formats::PutLe32(out, formats::kBfSizeOffset, fileSize);
+  formats::PutLe32(out, formats::kBfOffBitsOffset, offBits);
+  std::memcpy(pieces->headers + formats::kBitmapFileHeaderSize, image.bits.data(),
+              formats::kBitmapInfoHeaderSize);
+  formats::PutLe32(out, formats::kBitmapFileHeaderSize + formats::kBiHeightOffset,
+                   static_cast<uint32_t>(image.header.biHeight / 2));
+  pieces->rest = image.bits.bytes().subspan(formats::kBitmapInfoHeaderSize,
+                                            bitmapSize - formats::kBitmapInfoHeaderSize);
+  return {};
+}
+
+platform::Status WritePieces(const BmpPieces& pieces, platform::ByteSink& sink) {
+  if (const platform::Status written = sink.Write(pieces.headers); !written) return written;
+  return sink.Write(pieces.rest);
+}
+
 }  // namespace
 
 bool IsWritableAsBitmap(const IconImage& image) {
@@ -31,41 +71,18 @@ bool IsWritableAsBitmap(const IconImage& image) {
          image.height > 0 && RowsAreExact(image);
 }
 
+platform::Status WriteBmp(const IconImage& image, platform::ByteSink& sink) {
+  BmpPieces pieces;
+  if (const platform::Status laidOut = LayOut(image, &pieces); !laidOut) return laidOut;
+  return WritePieces(pieces, sink);
+}
+
 platform::Status WriteBmpFile(platform::Platform& system, const char* targetPath,
                               const IconImage& image) {
-  if (!IsWritableAsBitmap(image)) {
-    return platform::FailureOf(platform::FailureKind::kNotWritableAsBmp);
-  }
-
-  // The real biSize counts, so that the pixel rows of an image with a larger
-  // header still start where bfOffBits says.
-  const uint32_t colourPartSize = image.xorBits;  // biSize + colour table
-  const uint32_t bitmapSize = image.andBits;      // ... + XOR rows
-  if (bitmapSize > UINT32_MAX - formats::kBitmapFileHeaderSize) {
-    return platform::FailureOf(platform::FailureKind::kTooLarge);
-  }
-  const uint32_t offBits = formats::kBitmapFileHeaderSize + colourPartSize;
-  const uint32_t fileSize = formats::kBitmapFileHeaderSize + bitmapSize;
-
-  // The file header and the image's header with biHeight halved, from a
-  // copy: the image itself is never changed.
-  uint8_t headers[formats::kBitmapFileHeaderSize + formats::kBitmapInfoHeaderSize] = {};
-  const std::span<uint8_t> out(headers);
-  formats::PutLe16(out, formats::kBfTypeOffset, formats::kBitmapFileType);
-  formats::PutLe32(out, formats::kBfSizeOffset, fileSize);
-  formats::PutLe32(out, formats::kBfOffBitsOffset, offBits);
-  std::memcpy(headers + formats::kBitmapFileHeaderSize, image.bits.data(),
-              formats::kBitmapInfoHeaderSize);
-  formats::PutLe32(out, formats::kBitmapFileHeaderSize + formats::kBiHeightOffset,
-                   static_cast<uint32_t>(image.header.biHeight / 2));
-
-  ReplacingFile file(system);
-  if (const platform::Status begun = file.Begin(targetPath); !begun) return begun;
-  if (const platform::Status written = file.Write(headers); !written) return written;
-  const std::span<const uint8_t> rest = image.bits.bytes().subspan(
-      formats::kBitmapInfoHeaderSize, bitmapSize - formats::kBitmapInfoHeaderSize);
-  if (const platform::Status written = file.Write(rest); !written) return written;
-  return file.Commit();
+  BmpPieces pieces;
+  if (const platform::Status laidOut = LayOut(image, &pieces); !laidOut) return laidOut;
+  return ReplacingFile::WriteWhole(
+      system, targetPath, [&](platform::ByteSink& file) { return WritePieces(pieces, file); });
 }
 
 }  // namespace tesvarov::iconengine

@@ -4,14 +4,26 @@
 
 #include "formats/byte_store.h"
 #include "iconengine/ico_file_reader.h"
+#include "iconengine/replacing_file.h"
 
 namespace tesvarov::iconengine {
 namespace {
 
-platform::Status WriteWord(ReplacingFile& file, uint16_t value) {
+platform::Status WriteWord(platform::ByteSink& sink, uint16_t value) {
   uint8_t bytes[2];
   formats::PutLe16(bytes, 0, value);
-  return file.Write(bytes);
+  return sink.Write(bytes);
+}
+
+// Offsets are 32-bit and the count 16-bit: a set whose images do not fit
+// one .ico file is refused.
+platform::Status CheckFitsOneFile(const IconImageSet& set) {
+  uint64_t total = kIcoHeaderSize + static_cast<uint64_t>(kIcoDirectoryEntrySize) * set.imageCount;
+  for (uint32_t i = 0; i < set.imageCount; ++i) total += set.images[i].byteCount;
+  if (total > 0xFFFFFFFFU || set.imageCount > 0xFFFFU) {
+    return platform::FailureOf(platform::FailureKind::kTooLarge);
+  }
+  return {};
 }
 
 void FillDirectoryEntry(const IconImage& image, uint32_t offset,
@@ -37,25 +49,25 @@ void FillDirectoryEntry(const IconImage& image, uint32_t offset,
 // Writes the image with biSizeImage as 0, the one byte range of a DIB that
 // the writer changes, from a copy: the set itself is never changed. PNG
 // images and images too short to hold the field are written byte for byte.
-platform::Status WriteImageBytes(ReplacingFile& file, const IconImage& image,
+platform::Status WriteImageBytes(platform::ByteSink& sink, const IconImage& image,
                                  formats::ByteBlock& scratch) {
   const std::span<const uint8_t> bytes = image.bits.bytes().first(image.byteCount);
   const bool clearsSizeImage = !image.isPng && image.byteCount >= formats::kBiSizeImageOffset + 4;
-  if (!clearsSizeImage) return file.Write(bytes);
+  if (!clearsSizeImage) return sink.Write(bytes);
   if (scratch.size() < image.byteCount && !scratch.Allocate(image.byteCount)) {
     return platform::FailureOf(platform::FailureKind::kOutOfMemory);
   }
   const std::span<uint8_t> copy = scratch.bytes().first(image.byteCount);
   std::memcpy(copy.data(), bytes.data(), bytes.size());
   formats::PutLe32(copy, formats::kBiSizeImageOffset, 0);
-  return file.Write(copy);
+  return sink.Write(copy);
 }
 
 }  // namespace
 
-platform::Status WriteIcoHeader(ReplacingFile& file, uint32_t imageCount) {
+platform::Status WriteIcoHeader(platform::ByteSink& sink, uint32_t imageCount) {
   for (const uint16_t word : {uint16_t{0}, uint16_t{1}, static_cast<uint16_t>(imageCount)}) {
-    if (const platform::Status written = WriteWord(file, word); !written) return written;
+    if (const platform::Status written = WriteWord(sink, word); !written) return written;
   }
   return {};
 }
@@ -66,18 +78,9 @@ uint32_t IcoImageOffset(const IconImageSet& set, uint32_t index) {
   return offset;
 }
 
-platform::Status WriteIcoFile(platform::Platform& system, const IconImageSet& set,
-                              const char* targetPath) {
-  // Offsets are 32-bit: a set whose images do not fit one .ico file is refused.
-  uint64_t total = kIcoHeaderSize + static_cast<uint64_t>(kIcoDirectoryEntrySize) * set.imageCount;
-  for (uint32_t i = 0; i < set.imageCount; ++i) total += set.images[i].byteCount;
-  if (total > 0xFFFFFFFFU || set.imageCount > 0xFFFFU) {
-    return platform::FailureOf(platform::FailureKind::kTooLarge);
-  }
-
-  ReplacingFile file(system);
-  if (const platform::Status begun = file.Begin(targetPath); !begun) return begun;
-  if (const platform::Status header = WriteIcoHeader(file, set.imageCount); !header) return header;
+platform::Status WriteIco(const IconImageSet& set, platform::ByteSink& sink) {
+  if (const platform::Status fits = CheckFitsOneFile(set); !fits) return fits;
+  if (const platform::Status header = WriteIcoHeader(sink, set.imageCount); !header) return header;
   // The running offset is IcoImageOffset of each image, without summing
   // the images before it again for every entry.
   uint32_t offset = IcoImageOffset(set, 0);
@@ -85,15 +88,24 @@ platform::Status WriteIcoFile(platform::Platform& system, const IconImageSet& se
     uint8_t entry[kIcoDirectoryEntrySize] = {};
     FillDirectoryEntry(set.images[i], offset, entry);
     offset += set.images[i].byteCount;
-    if (const platform::Status written = file.Write(entry); !written) return written;
+    if (const platform::Status written = sink.Write(entry); !written) return written;
   }
   formats::ByteBlock scratch;
   for (uint32_t i = 0; i < set.imageCount; ++i) {
-    if (const platform::Status written = WriteImageBytes(file, set.images[i], scratch); !written) {
+    if (const platform::Status written = WriteImageBytes(sink, set.images[i], scratch); !written) {
       return written;
     }
   }
-  return file.Commit();
+  return {};
+}
+
+platform::Status WriteIcoFile(platform::Platform& system, const IconImageSet& set,
+                              const char* targetPath) {
+  // Checked before the temporary file is made, so that a refused set
+  // touches nothing.
+  if (const platform::Status fits = CheckFitsOneFile(set); !fits) return fits;
+  return ReplacingFile::WriteWhole(system, targetPath,
+                                   [&](platform::ByteSink& file) { return WriteIco(set, file); });
 }
 
 }  // namespace tesvarov::iconengine

@@ -11,8 +11,10 @@
 namespace tesvarov::imaging {
 
 platform::Result<BestImage> DrawBestImage(const iconengine::IconImageSet& set, uint32_t size) {
+  const platform::Result<OwnedArray<uint32_t>> order = ImagesInPreferenceOrder(set, size);
+  if (!order) return order.failure();
   std::optional<platform::Failure> firstFailure;
-  for (const uint32_t index : ImagesInPreferenceOrder(set, size)) {
+  for (const uint32_t index : *order) {
     platform::Result<RgbaImage> drawn = RenderImage(set.images[index]);
     if (!drawn) {
       if (!firstFailure) firstFailure = drawn.failure();
@@ -22,7 +24,13 @@ platform::Result<BestImage> DrawBestImage(const iconengine::IconImageSet& set, u
     BestImage best;
     best.index = index;
     best.scaled = fitted.width != drawn->width || fitted.height != drawn->height;
-    best.image = best.scaled ? ScaleToFit(*drawn, size) : std::move(*drawn);
+    if (best.scaled) {
+      platform::Result<RgbaImage> scaled = ScaleToFit(*drawn, size);
+      if (!scaled) return scaled.failure();
+      best.image = std::move(*scaled);
+    } else {
+      best.image = std::move(*drawn);
+    }
     return best;
   }
   if (firstFailure) return *firstFailure;

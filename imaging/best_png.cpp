@@ -2,12 +2,12 @@
 
 #include <iterator>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "formats/byte_view.h"
 #include "imaging/best_image.h"
 #include "imaging/png_writing.h"
+#include "platform/memory_sink.h"
 
 namespace tesvarov::imaging {
 namespace {
@@ -54,16 +54,24 @@ bool IsPlainRgbaPng(formats::ByteView png) {
 
 }  // namespace
 
-platform::Result<std::vector<uint8_t>> BestImagePng(const iconengine::IconImageSet& set,
-                                                    uint32_t size) {
+platform::Status WriteBestImagePng(const iconengine::IconImageSet& set, uint32_t size,
+                                   platform::ByteSink& sink) {
   platform::Result<BestImage> best = DrawBestImage(set, size);
   if (!best) return best.failure();
   const iconengine::IconImage& chosen = set.images[best->index];
   if (chosen.isPng && !best->scaled && IsPlainRgbaPng(chosen.View())) {
-    const std::span<const uint8_t> stored = chosen.View().bytes();
-    return std::vector<uint8_t>(stored.begin(), stored.end());
+    return sink.Write(chosen.View().bytes());
   }
-  return EncodePng(best->image);
+  return EncodePng(best->image, sink);
+}
+
+platform::Result<std::vector<uint8_t>> BestImagePng(const iconengine::IconImageSet& set,
+                                                    uint32_t size) {
+  platform::MemorySink png;
+  if (const platform::Status written = WriteBestImagePng(set, size, png); !written) {
+    return written.failure();
+  }
+  return std::vector<uint8_t>(png.bytes().begin(), png.bytes().end());
 }
 
 }  // namespace tesvarov::imaging

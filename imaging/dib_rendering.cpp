@@ -162,7 +162,9 @@ platform::Result<RgbaImage> RenderDib(formats::ByteView bytes) {
   const platform::DrawingProblem failure = LocateParts(bytes, &parts);
   if (failure != platform::DrawingProblem::kNone) return platform::CannotDraw(failure);
   const bool alphaChannel = UsesAlphaChannel(parts);
-  RgbaImage image = NewRgbaImage(parts.width, parts.height);
+  platform::Result<RgbaImage> drawn = NewRgbaImage(parts.width, parts.height);
+  if (!drawn) return drawn.failure();
+  RgbaImage& image = *drawn;
   for (uint32_t y = 0; y < parts.height; ++y) {
     const uint64_t row = StoredRowStart(parts, parts.xorRowBytes, y);
     for (uint32_t x = 0; x < parts.width; ++x) {
@@ -180,7 +182,7 @@ platform::Result<RgbaImage> RenderDib(formats::ByteView bytes) {
       pixel[3] = alpha;
     }
   }
-  return image;
+  return drawn;
 }
 
 }  // namespace tesvarov::imaging

@@ -4,13 +4,22 @@
 
 namespace tesvarov::imaging {
 
-std::vector<uint32_t> ImagesInPreferenceOrder(const iconengine::IconImageSet& set, uint32_t size) {
-  std::vector<uint32_t> order;
+platform::Result<OwnedArray<uint32_t>> ImagesInPreferenceOrder(const iconengine::IconImageSet& set,
+                                                               uint32_t size) {
+  size_t count = 0;
   for (uint32_t i = 0; i < set.imageCount; ++i) {
-    if (set.images[i].width > 0) order.push_back(i);
+    if (set.images[i].width > 0) ++count;
+  }
+  OwnedArray<uint32_t> order;
+  if (!order.Allocate(count)) return platform::FailureOf(platform::FailureKind::kOutOfMemory);
+  size_t next = 0;
+  for (uint32_t i = 0; i < set.imageCount; ++i) {
+    if (set.images[i].width > 0) order[next++] = i;
   }
   auto width = [&](uint32_t i) { return static_cast<uint32_t>(set.images[i].width); };
   auto depth = [&](uint32_t i) { return set.images[i].bitsPerPixel; };
+  // stable_sort takes a buffer when it can have one and sorts in place
+  // when it cannot; it throws nothing.
   std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
     const bool aLargeEnough = width(a) >= size;
     const bool bLargeEnough = width(b) >= size;
@@ -21,10 +30,12 @@ std::vector<uint32_t> ImagesInPreferenceOrder(const iconengine::IconImageSet& se
   return order;
 }
 
-std::optional<uint32_t> ChooseImage(const iconengine::IconImageSet& set, uint32_t size) {
-  const std::vector<uint32_t> order = ImagesInPreferenceOrder(set, size);
-  if (order.empty()) return std::nullopt;
-  return order.front();
+platform::Result<std::optional<uint32_t>> ChooseImage(const iconengine::IconImageSet& set,
+                                                      uint32_t size) {
+  const platform::Result<OwnedArray<uint32_t>> order = ImagesInPreferenceOrder(set, size);
+  if (!order) return order.failure();
+  if (order->empty()) return std::optional<uint32_t>{};
+  return std::optional<uint32_t>{(*order)[0]};
 }
 
 }  // namespace tesvarov::imaging

@@ -4,12 +4,10 @@
 
 namespace tesvarov::imaging {
 
-const char* PngCodecName() { return "libspng (package libspng0)"; }
-
-std::string PngCodecProblem() {
-  std::string why;
-  if (Png(&why) != nullptr) return "";
-  return why.empty() ? "it does not load" : why;
+platform::Status PngCodecAvailable() {
+  const platform::Result<const PngLibrary*> png = Png();
+  if (!png) return png.failure();
+  return {};
 }
 
 }  // namespace tesvarov::imaging

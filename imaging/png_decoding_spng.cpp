@@ -21,8 +21,9 @@ platform::Failure DecodingFailure(int error) {
 }  // namespace
 
 platform::Result<RgbaImage> DecodePng(formats::ByteView bytes) {
-  const PngLibrary* spng = Png();
-  if (spng == nullptr) return platform::FailureOf(platform::FailureKind::kNoPngLibrary);
+  const platform::Result<const PngLibrary*> library = Png();
+  if (!library) return library.failure();
+  const PngLibrary* spng = *library;
   SpngContext context = NewSpngContext(*spng, 0);
   if (!context) return platform::FailureOf(platform::FailureKind::kOutOfMemory);
   spng_ctx* png = context.get();
@@ -47,8 +48,9 @@ platform::Result<RgbaImage> DecodePng(formats::ByteView bytes) {
       decodedSize != size_t{header.width} * header.height * 4) {
     return platform::CannotDraw(platform::DrawingProblem::kBadPng);
   }
-  RgbaImage decoded = NewRgbaImage(header.width, header.height);
-  const int decodeError = spng->decodeImage(png, decoded.pixels.data(), decoded.pixels.size(),
+  platform::Result<RgbaImage> decoded = NewRgbaImage(header.width, header.height);
+  if (!decoded) return decoded.failure();
+  const int decodeError = spng->decodeImage(png, decoded->pixels.data(), decoded->pixels.size(),
                                             SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
   if (decodeError != 0) return DecodingFailure(decodeError);
   return decoded;

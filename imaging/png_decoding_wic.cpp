@@ -76,13 +76,13 @@ platform::Result<RgbaImage> DecodePng(formats::ByteView bytes) {
                               nullptr, 0.0, WICBitmapPaletteTypeCustom);
   }
   if (FAILED(result)) return UndecodablePng(result);
-  RgbaImage decoded = NewRgbaImage(width, height);
-  result = converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(decoded.pixels.size()),
-                                 decoded.pixels.data());
+  platform::Result<RgbaImage> decoded = NewRgbaImage(width, height);
+  if (!decoded) return decoded.failure();
+  OwnedArray<uint8_t>& pixels = decoded->pixels;
+  result =
+      converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(pixels.size()), pixels.data());
   if (FAILED(result)) return UndecodablePng(result);
-  for (size_t at = 0; at < decoded.pixels.size(); at += 4) {
-    std::swap(decoded.pixels[at], decoded.pixels[at + 2]);
-  }
+  for (size_t at = 0; at < pixels.size(); at += 4) std::swap(pixels[at], pixels[at + 2]);
   return decoded;
 }
 

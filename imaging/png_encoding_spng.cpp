@@ -22,13 +22,14 @@ platform::Failure EncodingFailure(int error) {
 
 }  // namespace
 
-platform::Result<std::vector<uint8_t>> EncodePng(const RgbaImage& image) {
+platform::Status EncodePng(const RgbaImage& image, platform::ByteSink& sink) {
   if (image.width == 0 || image.height == 0 ||
       image.pixels.size() != size_t{image.width} * image.height * 4) {
     return platform::FailureOf(platform::FailureKind::kCannotEncode);
   }
-  const PngLibrary* spng = Png();
-  if (spng == nullptr) return platform::FailureOf(platform::FailureKind::kNoPngLibrary);
+  const platform::Result<const PngLibrary*> library = Png();
+  if (!library) return library.failure();
+  const PngLibrary* spng = *library;
   SpngContext context = NewSpngContext(*spng, SPNG_CTX_ENCODER);
   if (!context) return platform::FailureOf(platform::FailureKind::kOutOfMemory);
   spng_ctx* png = context.get();
@@ -51,8 +52,7 @@ platform::Result<std::vector<uint8_t>> EncodePng(const RgbaImage& image) {
   const std::unique_ptr<void, FreeWithFree> buffer(spng->getPngBuffer(png, &length, &error));
   if (error != 0) return EncodingFailure(error);
   if (!buffer) return platform::FailureOf(platform::FailureKind::kCannotEncode);
-  const auto* bytes = static_cast<const uint8_t*>(buffer.get());
-  return std::vector<uint8_t>(bytes, bytes + length);
+  return sink.Write({static_cast<const uint8_t*>(buffer.get()), length});
 }
 
 }  // namespace tesvarov::imaging

@@ -3,9 +3,6 @@
 // non-interlaced, into a stream in memory.
 #include "imaging/png_writing.h"
 
-#include <utility>
-#include <vector>
-
 #include "imaging/wic_session.h"
 
 namespace tesvarov::imaging {
@@ -15,37 +12,64 @@ platform::Failure EncodingFailure(HRESULT result) {
   return WicFailure(platform::FailureKind::kCannotEncode, result);
 }
 
-std::vector<uint8_t> InBgraOrder(const RgbaImage& image) {
-  std::vector<uint8_t> bgra = image.pixels;
-  for (size_t at = 0; at < bgra.size(); at += 4) std::swap(bgra[at], bgra[at + 2]);
+platform::Result<OwnedArray<uint8_t>> InBgraOrder(const RgbaImage& image) {
+  OwnedArray<uint8_t> bgra;
+  if (!bgra.Allocate(image.pixels.size())) {
+    return platform::FailureOf(platform::FailureKind::kOutOfMemory);
+  }
+  for (size_t at = 0; at < bgra.size(); at += 4) {
+    bgra[at] = image.pixels[at + 2];
+    bgra[at + 1] = image.pixels[at + 1];
+    bgra[at + 2] = image.pixels[at];
+    bgra[at + 3] = image.pixels[at + 3];
+  }
   return bgra;
 }
 
-// The stream's bytes from its start.
-platform::Result<std::vector<uint8_t>> StreamBytes(IStream* stream) {
+// The memory of an HGLOBAL locked for as long as its holder lives.
+class LockedGlobal {
+ public:
+  explicit LockedGlobal(HGLOBAL memory)
+      : memory_(memory), bytes_(static_cast<const uint8_t*>(GlobalLock(memory))) {}
+  LockedGlobal(const LockedGlobal&) = delete;
+  LockedGlobal& operator=(const LockedGlobal&) = delete;
+  ~LockedGlobal() {
+    if (bytes_ != nullptr) GlobalUnlock(memory_);
+  }
+
+  const uint8_t* bytes() const { return bytes_; }
+
+ private:
+  HGLOBAL memory_;
+  const uint8_t* bytes_;
+};
+
+// The stream's bytes from its start, in one write: the stream's own memory,
+// not a copy of it.
+platform::Status WriteStreamBytes(IStream* stream, platform::ByteSink& sink) {
   ULARGE_INTEGER end{};
   HRESULT result = stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_END, &end);
   if (SUCCEEDED(result) && end.QuadPart > MAXDWORD) result = E_OUTOFMEMORY;
-  if (SUCCEEDED(result)) result = stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
+  HGLOBAL memory = nullptr;
+  if (SUCCEEDED(result)) result = GetHGlobalFromStream(stream, &memory);
   if (FAILED(result)) return EncodingFailure(result);
-  std::vector<uint8_t> bytes(static_cast<size_t>(end.QuadPart));
-  ULONG read = 0;
-  result = stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
-  if (FAILED(result)) return EncodingFailure(result);
-  if (read != bytes.size()) return platform::FailureOf(platform::FailureKind::kCannotEncode);
-  return bytes;
+  const LockedGlobal locked(memory);
+  if (locked.bytes() == nullptr) {
+    return platform::FailureOf(platform::FailureKind::kCannotEncode, GetLastError());
+  }
+  return sink.Write({locked.bytes(), static_cast<size_t>(end.QuadPart)});
 }
 
 }  // namespace
 
-platform::Result<std::vector<uint8_t>> EncodePng(const RgbaImage& image) {
+platform::Status EncodePng(const RgbaImage& image, platform::ByteSink& sink) {
   if (image.width == 0 || image.height == 0 ||
       image.pixels.size() != size_t{image.width} * image.height * 4 ||
       image.pixels.size() > MAXDWORD) {
     return platform::FailureOf(platform::FailureKind::kCannotEncode);
   }
   const WicSession wic;
-  if (FAILED(wic.result())) return EncodingFailure(wic.result());
+  if (FAILED(wic.result())) return WicNotStarted(wic.result());
   ComPointer<IStream> stream;
   // The stream owns its memory and frees it when released.
   HRESULT result = CreateStreamOnHGlobal(nullptr, TRUE, stream.out());
@@ -68,13 +92,14 @@ platform::Result<std::vector<uint8_t>> EncodePng(const RgbaImage& image) {
   if (!IsEqualGUID(format, GUID_WICPixelFormat32bppBGRA)) {
     return platform::FailureOf(platform::FailureKind::kCannotEncode);
   }
-  std::vector<uint8_t> bgra = InBgraOrder(image);
-  result = frame->WritePixels(image.height, image.width * 4, static_cast<UINT>(bgra.size()),
-                              bgra.data());
+  platform::Result<OwnedArray<uint8_t>> bgra = InBgraOrder(image);
+  if (!bgra) return bgra.failure();
+  result = frame->WritePixels(image.height, image.width * 4, static_cast<UINT>(bgra->size()),
+                              bgra->data());
   if (SUCCEEDED(result)) result = frame->Commit();
   if (SUCCEEDED(result)) result = encoder->Commit();
   if (FAILED(result)) return EncodingFailure(result);
-  return StreamBytes(stream.get());
+  return WriteStreamBytes(stream.get(), sink);
 }
 
 }  // namespace tesvarov::imaging

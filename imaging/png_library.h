@@ -9,7 +9,7 @@
 
 #include <spng.h>
 
-#include <string>
+#include "platform/result.h"
 
 namespace tesvarov::imaging {
 
@@ -36,7 +36,9 @@ struct PngLibrary {
 #undef TESVAROV_PNG_MEMBER
 };
 
-// libspng, or null when it cannot be loaded; `problem` then says why.
-const PngLibrary* Png(std::string* problem = nullptr);
+// libspng; when it cannot be loaded, kNoPngLibrary with the step that
+// failed (platform::PngCodecStep) as its detail. Loaded once, at the first
+// call; every later call gives the same answer.
+platform::Result<const PngLibrary*> Png();
 
 }  // namespace tesvarov::imaging

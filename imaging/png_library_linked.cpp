@@ -2,7 +2,7 @@
 
 namespace tesvarov::imaging {
 
-const PngLibrary* Png(std::string* /*problem*/) {
+platform::Result<const PngLibrary*> Png() {
 // NOLINTNEXTLINE(bugprone-macro-parentheses): the arguments are names
 #define TESVAROV_PNG_LINKED(function, member) .member = &function,
   static constexpr PngLibrary kLinked = {TESVAROV_PNG_FUNCTIONS(TESVAROV_PNG_LINKED)};

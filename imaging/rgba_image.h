@@ -4,14 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "imaging/owned_array.h"
+#include "platform/result.h"
 
 namespace tesvarov::imaging {
 
 struct RgbaImage {
   uint32_t width = 0;
   uint32_t height = 0;
-  std::vector<uint8_t> pixels;  // width × height × 4 bytes
+  OwnedArray<uint8_t> pixels;  // width × height × 4 bytes
 
   uint8_t* Pixel(uint32_t x, uint32_t y) {
     return pixels.data() + (static_cast<size_t>(y) * width + x) * 4;
@@ -25,7 +27,11 @@ struct RgbaImage {
 // for them: 4096 × 4096 RGBA is 64 MiB, and no icon needs more.
 inline constexpr uint32_t kMaxImageSide = 4096;
 
-// A blank (transparent) image of the given size.
-RgbaImage NewRgbaImage(uint32_t width, uint32_t height);
+// A blank (transparent) image of the given size; kOutOfMemory when its
+// pixels cannot be had.
+platform::Result<RgbaImage> NewRgbaImage(uint32_t width, uint32_t height);
+
+// A copy of the image, which is otherwise only moved; kOutOfMemory as above.
+platform::Result<RgbaImage> CopyOf(const RgbaImage& image);
 
 }  // namespace tesvarov::imaging

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 namespace tesvarov::imaging {
 namespace {
@@ -18,38 +17,58 @@ double Sinc(double x) {
 
 double Lanczos(double x) { return std::abs(x) < kLobes ? Sinc(x) * Sinc(x / kLobes) : 0.0; }
 
-// The source pixels one result pixel is made from, with their weights
-// (summing to 1).
-struct Taps {
+// The source pixels each result pixel is made from, with their weights
+// (summing to 1 for each), all in two arrays: result pixel i takes
+// spans[i].count source pixels from spans[i].first, weighted by
+// weights[spans[i].at ...].
+struct TapSpan {
   uint32_t first = 0;
-  std::vector<float> weights;
+  uint32_t count = 0;
+  size_t at = 0;
+};
+struct Filter {
+  OwnedArray<TapSpan> spans;
+  OwnedArray<float> weights;
 };
 
-std::vector<Taps> ComputeTaps(uint32_t sourceLength, uint32_t resultLength) {
+platform::Failure NoMemory() { return platform::FailureOf(platform::FailureKind::kOutOfMemory); }
+
+platform::Result<Filter> ComputeFilter(uint32_t sourceLength, uint32_t resultLength) {
   const double scale = static_cast<double>(sourceLength) / resultLength;
   const double stretch = std::max(scale, 1.0);
   const double support = kLobes * stretch;
-  std::vector<Taps> all(resultLength);
+  auto center = [&](uint32_t i) { return (i + 0.5) * scale; };
+  Filter filter;
+  if (!filter.spans.Allocate(resultLength)) return NoMemory();
+  // The spans first, so that the weights take one allocation.
+  size_t total = 0;
   for (uint32_t i = 0; i < resultLength; ++i) {
-    const double center = (i + 0.5) * scale;
-    const double low = std::max(std::floor(center - support + 0.5), 0.0);
+    const double low = std::max(std::floor(center(i) - support + 0.5), 0.0);
     const double high =
-        std::min(std::floor(center + support + 0.5), static_cast<double>(sourceLength));
-    Taps& taps = all[i];
-    taps.first = static_cast<uint32_t>(low);
-    const auto last = static_cast<uint32_t>(std::max(high, low));
+        std::min(std::floor(center(i) + support + 0.5), static_cast<double>(sourceLength));
+    TapSpan& span = filter.spans[i];
+    span.first = static_cast<uint32_t>(low);
+    span.count = static_cast<uint32_t>(std::max(high, low)) - span.first;
+    span.at = total;
+    total += span.count;
+  }
+  if (!filter.weights.Allocate(total)) return NoMemory();
+  for (uint32_t i = 0; i < resultLength; ++i) {
+    const TapSpan& span = filter.spans[i];
+    float* weights = filter.weights.data() + span.at;
     double sum = 0.0;
-    for (uint32_t s = taps.first; s < last; ++s) {
-      const double weight = Lanczos((s - center + 0.5) / stretch);
-      taps.weights.push_back(static_cast<float>(weight));
+    for (uint32_t k = 0; k < span.count; ++k) {
+      const double weight = Lanczos((span.first + k - center(i) + 0.5) / stretch);
+      weights[k] = static_cast<float>(weight);
       sum += weight;
     }
     if (sum != 0.0) {
-      for (float& weight : taps.weights)
-        weight = static_cast<float>(static_cast<double>(weight) / sum);
+      for (uint32_t k = 0; k < span.count; ++k) {
+        weights[k] = static_cast<float>(static_cast<double>(weights[k]) / sum);
+      }
     }
   }
-  return all;
+  return filter;
 }
 
 uint8_t ToByte(float value) {
@@ -68,15 +87,20 @@ FittedSize FitInside(uint32_t width, uint32_t height, uint32_t box) {
   return {scaled(width, height), box};
 }
 
-RgbaImage ScaleToFit(const RgbaImage& image, uint32_t box) {
+platform::Result<RgbaImage> ScaleToFit(const RgbaImage& image, uint32_t box) {
   if (box == 0 || image.width == 0 || image.height == 0) return RgbaImage{};
   const FittedSize fitted = FitInside(image.width, image.height, box);
-  if (fitted.width == image.width && fitted.height == image.height) return image;
+  if (fitted.width == image.width && fitted.height == image.height) return CopyOf(image);
 
   // Rows: premultiplied floats, fitted.width wide, image.height tall.
-  const std::vector<Taps> across = ComputeTaps(image.width, fitted.width);
-  std::vector<float> rows(size_t{fitted.width} * image.height * 4);
-  std::vector<float> premultiplied(size_t{image.width} * 4);
+  const platform::Result<Filter> across = ComputeFilter(image.width, fitted.width);
+  if (!across) return across.failure();
+  OwnedArray<float> rows;
+  OwnedArray<float> premultiplied;
+  if (!rows.Allocate(size_t{fitted.width} * image.height * 4) ||
+      !premultiplied.Allocate(size_t{image.width} * 4)) {
+    return NoMemory();
+  }
   for (uint32_t y = 0; y < image.height; ++y) {
     for (uint32_t x = 0; x < image.width; ++x) {
       const uint8_t* pixel = image.Pixel(x, y);
@@ -89,10 +113,11 @@ RgbaImage ScaleToFit(const RgbaImage& image, uint32_t box) {
     }
     for (uint32_t x = 0; x < fitted.width; ++x) {
       float sum[4] = {0, 0, 0, 0};
-      const Taps& taps = across[x];
-      const float* in = premultiplied.data() + size_t{taps.first} * 4;
-      for (size_t k = 0; k < taps.weights.size(); ++k) {
-        for (size_t c = 0; c < 4; ++c) sum[c] += in[k * 4 + c] * taps.weights[k];
+      const TapSpan& span = across->spans[x];
+      const float* weights = across->weights.data() + span.at;
+      const float* in = premultiplied.data() + size_t{span.first} * 4;
+      for (size_t k = 0; k < span.count; ++k) {
+        for (size_t c = 0; c < 4; ++c) sum[c] += in[k * 4 + c] * weights[k];
       }
       // Each row result is kept within what a pixel can hold, as if the
       // rows were a picture of their own: Lanczos overshoots at hard edges
@@ -103,20 +128,24 @@ RgbaImage ScaleToFit(const RgbaImage& image, uint32_t box) {
   }
 
   // Columns, then back to straight alpha.
-  const std::vector<Taps> down = ComputeTaps(image.height, fitted.height);
-  RgbaImage result = NewRgbaImage(fitted.width, fitted.height);
-  std::vector<float> line(size_t{fitted.width} * 4);
+  const platform::Result<Filter> down = ComputeFilter(image.height, fitted.height);
+  if (!down) return down.failure();
+  platform::Result<RgbaImage> result = NewRgbaImage(fitted.width, fitted.height);
+  if (!result) return result.failure();
+  OwnedArray<float> line;
+  if (!line.Allocate(size_t{fitted.width} * 4)) return NoMemory();
   for (uint32_t y = 0; y < fitted.height; ++y) {
-    const Taps& taps = down[y];
+    const TapSpan& span = down->spans[y];
+    const float* weights = down->weights.data() + span.at;
     std::fill(line.begin(), line.end(), 0.0F);
-    for (size_t k = 0; k < taps.weights.size(); ++k) {
-      const float* in = rows.data() + (taps.first + k) * fitted.width * 4;
-      const float weight = taps.weights[k];
+    for (size_t k = 0; k < span.count; ++k) {
+      const float* in = rows.data() + (span.first + k) * fitted.width * 4;
+      const float weight = weights[k];
       for (size_t i = 0; i < line.size(); ++i) line[i] += in[i] * weight;
     }
     for (uint32_t x = 0; x < fitted.width; ++x) {
       const float* sum = line.data() + size_t{x} * 4;
-      uint8_t* pixel = result.Pixel(x, y);
+      uint8_t* pixel = result->Pixel(x, y);
       const uint8_t alpha = ToByte(sum[3]);
       pixel[3] = alpha;
       for (size_t c = 0; c < 3; ++c) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "imaging/rgba_image.h"
+#include "platform/result.h"
 
 namespace tesvarov::imaging {
 
@@ -25,7 +26,8 @@ struct FittedSize {
 FittedSize FitInside(uint32_t width, uint32_t height, uint32_t box);
 
 // The image as it is when it fits `box` × `box`, else scaled down to
-// FitInside's size. `box` 0 gives an empty image.
-RgbaImage ScaleToFit(const RgbaImage& image, uint32_t box);
+// FitInside's size. `box` 0 gives an empty image. kOutOfMemory when the
+// result or the buffers on the way cannot be had.
+platform::Result<RgbaImage> ScaleToFit(const RgbaImage& image, uint32_t box);
 
 }  // namespace tesvarov::imaging

@@ -1,5 +1,7 @@
 #include "imaging/wic_session.h"
 
+#include "platform/png_codec_failure.h"
+
 namespace tesvarov::imaging {
 
 ComApartment::ComApartment()
@@ -21,6 +23,11 @@ WicSession::WicSession() : result_(apartment_.result()) {
 platform::Failure WicFailure(platform::FailureKind kind, HRESULT result) {
   if (result == E_OUTOFMEMORY) kind = platform::FailureKind::kOutOfMemory;
   return platform::FailureOf(kind, SystemCodeOf(result));
+}
+
+platform::Failure WicNotStarted(HRESULT result) {
+  if (result == E_OUTOFMEMORY) return WicFailure(platform::FailureKind::kOutOfMemory, result);
+  return platform::PngCodecFailure(platform::PngCodecStep::kNotStarted, SystemCodeOf(result));
 }
 
 }  // namespace tesvarov::imaging

@@ -74,6 +74,11 @@ class WicSession {
 // whatever the kind when WIC ran out of memory.
 platform::Failure WicFailure(platform::FailureKind kind, HRESULT result);
 
+// The codec cannot be used: COM or the imaging factory did not start.
+// kNoPngLibrary with PngCodecStep::kNotStarted and the HRESULT as the
+// system code (kOutOfMemory when that is why).
+platform::Failure WicNotStarted(HRESULT result);
+
 inline uint32_t SystemCodeOf(HRESULT result) { return static_cast<uint32_t>(result); }
 
 }  // namespace tesvarov::imaging

@@ -1,6 +1,9 @@
 #include "platform/failure_text.h"
 
+#include <cstdio>
+
 #include "platform/os_calls.h"
+#include "platform/png_codec_failure.h"
 
 namespace tesvarov::platform {
 namespace {
@@ -16,12 +19,38 @@ bool SystemWordsSayMore(FailureKind kind) {
     case FailureKind::kWriteFailed:
     case FailureKind::kCannotReplace:
     case FailureKind::kClipboardUnavailable:
-    case FailureKind::kNoPngLibrary:
     case FailureKind::kUnsupported:
       return true;
     default:
       return false;
   }
+}
+
+const char* PngCodecStepText(PngCodecStep step) {
+  switch (step) {
+    case PngCodecStep::kLibraryNotLoaded:
+      return "the library is missing or does not load";
+    case PngCodecStep::kFunctionMissing:
+      return "the library lacks a function that is needed";
+    case PngCodecStep::kNotStarted:
+      return "it does not start";
+    case PngCodecStep::kUnknown:
+      break;
+  }
+  return "it does not load";
+}
+
+// The step that failed, with the system's answer where it gave one.
+std::string PngCodecFailureText(const Failure& failure) {
+  std::string text = PngCodecStepText(PngCodecStepOf(failure));
+  if (failure.systemCode != 0) {
+    // An HRESULT, as Windows' own messages show it.
+    char code[40];
+    static_cast<void>(std::snprintf(code, sizeof code, " (the system answers 0x%08lX)",
+                                    static_cast<unsigned long>(failure.systemCode)));
+    text += code;
+  }
+  return text;
 }
 
 }  // namespace
@@ -74,9 +103,9 @@ const char* FailureKindText(FailureKind kind) {
       return "cannot be drawn";
     case FailureKind::kNoPngLibrary:
 #ifdef _WIN32
-      return "needs the system's PNG codec (WIC), which cannot be started";
+      return "needs the Windows Imaging Component, which cannot be started";
 #else
-      return "needs libspng, which cannot be loaded";
+      return "needs libspng (package libspng0), which cannot be loaded";
 #endif
     case FailureKind::kCannotEncode:
       return "cannot be encoded as PNG";
@@ -170,6 +199,8 @@ std::string FailureText(const Failure& failure) {
   if (problem != DrawingProblem::kNone) {
     text += ": ";
     text += DrawingProblemText(problem);
+  } else if (failure.kind == FailureKind::kNoPngLibrary) {
+    text += ": " + PngCodecFailureText(failure);
   } else if (failure.systemCode != 0 && SystemWordsSayMore(failure.kind)) {
     const std::string words = SystemErrorText(failure.systemCode);
     if (!words.empty()) text += ": " + words;

@@ -77,6 +77,7 @@ const StatusName kStatusNames[] = {
     {TESVAROV_NO_PNG_LIBRARY, "no_png_library", Kind::kCannotDraw},
     {TESVAROV_CANNOT_ENCODE, "cannot_encode", Kind::kCannotDraw},
     {TESVAROV_UNSUPPORTED, "unsupported", Kind::kUnsupported},
+    {TESVAROV_WRITE_FAILED, "write_failed", Kind::kUnreadable},
 };
 
 // The classes live as long as the module, which an interpreter never

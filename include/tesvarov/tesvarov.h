@@ -68,7 +68,8 @@ typedef enum tesvarov_status {
   TESVAROV_CANNOT_DRAW = 18,    /* an image that cannot be turned into pixels */
   TESVAROV_NO_PNG_LIBRARY = 19, /* the PNG library cannot be loaded */
   TESVAROV_CANNOT_ENCODE = 20,  /* the PNG encoder refused the pixels */
-  TESVAROV_UNSUPPORTED = 21     /* not offered by this build */
+  TESVAROV_UNSUPPORTED = 21,    /* not offered by this build */
+  TESVAROV_WRITE_FAILED = 22    /* what was made could not be written: refused, or cut short */
 } tesvarov_status;
 
 typedef struct tesvarov_failure {

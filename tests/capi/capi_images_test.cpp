@@ -53,7 +53,7 @@ struct Pixels {
 };
 
 Pixels PixelsOf(const imaging::RgbaImage& image) {
-  return Pixels{image.pixels, image.width, image.height};
+  return Pixels{Bytes(image.pixels.begin(), image.pixels.end()), image.width, image.height};
 }
 
 const char* const kFixtures[] = {"module/three-groups-x64.dll",

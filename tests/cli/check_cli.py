@@ -463,30 +463,35 @@ def main():
 def check_without_libspng(extract, fixtures, scratch):
     """libspng is loaded only to write PNG: where it cannot be loaded (here
     hidden by an empty file in its place, in a bwrap sandbox), .ico output
-    still works and PNG output fails with a message that names it."""
+    still works and PNG output fails with a message that names it and the
+    step that failed; a library in its place that lacks its functions (zlib
+    here) is told apart."""
     library = Path("/usr/lib/x86_64-linux-gnu/libspng.so.0").resolve()
-    if shutil.which("bwrap") is None or not library.exists():
-        print("without libspng: bwrap or libspng missing, run tools/install-deps")
+    zlib = Path("/usr/lib/x86_64-linux-gnu/libz.so.1").resolve()
+    if shutil.which("bwrap") is None or not library.exists() or not zlib.exists():
+        print("without libspng: bwrap, libspng or zlib missing, run tools/install-deps")
         return 1
     folder = scratch / "without-libspng"
     shutil.rmtree(folder, ignore_errors=True)
     folder.mkdir(parents=True)
-    sandbox = ["bwrap", "--bind", "/", "/", "--dev", "/dev",
-               "--ro-bind", "/dev/null", str(library), extract]
     source = str(fixtures / "module/three-groups-x64.dll")
     problems = []
-    ico = subprocess.run(sandbox + [source, str(folder / "out.ico")],
-                         capture_output=True, text=True)
-    if ico.returncode != 0 or not (folder / "out.ico").exists():
-        problems.append(f".ico output failed: {ico.returncode} {ico.stderr!r}")
-    png = subprocess.run(sandbox + [source, str(folder / "out.png")],
-                         capture_output=True, text=True)
-    wanted = ("tesvarov-extract: PNG output needs libspng (package libspng0), which cannot "
-              "be loaded: ")
-    if png.returncode != 1 or not png.stderr.startswith(wanted) or png.stderr.count("\n") != 1:
-        problems.append(f"PNG output gave {png.returncode} {png.stderr!r}")
-    if (folder / "out.png").exists() or len(list(folder.iterdir())) != 1:
-        problems.append(f"left {sorted(p.name for p in folder.iterdir())}")
+    for stand_in, step in (("/dev/null", "the library is missing or does not load"),
+                           (str(zlib), "the library lacks a function that is needed")):
+        sandbox = ["bwrap", "--bind", "/", "/", "--dev", "/dev",
+                   "--ro-bind", stand_in, str(library), extract]
+        ico = subprocess.run(sandbox + [source, str(folder / "out.ico")],
+                             capture_output=True, text=True)
+        if ico.returncode != 0 or not (folder / "out.ico").exists():
+            problems.append(f"{stand_in}: .ico output failed: {ico.returncode} {ico.stderr!r}")
+        png = subprocess.run(sandbox + [source, str(folder / "out.png")],
+                             capture_output=True, text=True)
+        wanted = ("tesvarov-extract: PNG output needs libspng (package libspng0), which cannot "
+                  f"be loaded: {step}")
+        if png.returncode != 1 or not png.stderr.startswith(wanted) or png.stderr.count("\n") != 1:
+            problems.append(f"{stand_in}: PNG output gave {png.returncode} {png.stderr!r}")
+        if (folder / "out.png").exists() or len(list(folder.iterdir())) != 1:
+            problems.append(f"{stand_in}: left {sorted(p.name for p in folder.iterdir())}")
     return report("without libspng", problems)
 
 

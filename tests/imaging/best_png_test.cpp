@@ -10,7 +10,9 @@
 
 #include "imaging/png_decoding.h"
 #include "imaging/png_writing.h"
+#include "tests/imaging/imaging_values.h"
 #include "tests/support/icon_image_loading.h"
+#include "tests/support/recording_sink.h"
 
 namespace tesvarov::imaging {
 namespace {
@@ -18,7 +20,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 RgbaImage Checkers(uint32_t side) {
-  RgbaImage image = NewRgbaImage(side, side);
+  RgbaImage image = testing::BlankImage(side, side);
   for (uint32_t y = 0; y < side; ++y) {
     for (uint32_t x = 0; x < side; ++x) {
       uint8_t* p = image.Pixel(x, y);
@@ -56,7 +58,7 @@ Bytes WithGamma(const Bytes& png, uint32_t gamma) {
 
 TEST(BestImagePng, StoredPngShownAsStoredIsHandedOutAsItIs) {
   const RgbaImage picture = Checkers(32);
-  const platform::Result<Bytes> stored = EncodePng(picture);
+  const platform::Result<Bytes> stored = testing::EncodedPng(picture);
   ASSERT_TRUE(stored);
   const iconengine::IconImageSetPtr set = testing::IconImageSetOf({*stored});
   ASSERT_TRUE(set && set->images[0].isPng);
@@ -78,7 +80,7 @@ TEST(BestImagePng, StoredPngShownAsStoredIsHandedOutAsItIs) {
 
 TEST(BestImagePng, ScaledOrGammaMarkedPngIsEncodedFromItsPixels) {
   const RgbaImage picture = Checkers(32);
-  const platform::Result<Bytes> plain = EncodePng(picture);
+  const platform::Result<Bytes> plain = testing::EncodedPng(picture);
   ASSERT_TRUE(plain);
   const Bytes gamma = WithGamma(*plain, 100000);
   const struct {
@@ -99,6 +101,28 @@ TEST(BestImagePng, ScaledOrGammaMarkedPngIsEncodedFromItsPixels) {
     if (c.size == 32) {
       EXPECT_EQ(decoded->pixels, picture.pixels);
     }
+  }
+}
+
+// Stored as it is or encoded, the file is one write to the sink; a sink
+// that refuses it gives its own failure.
+TEST(WriteBestImagePng, TheFileIsOneWrite) {
+  const platform::Result<Bytes> stored = testing::EncodedPng(Checkers(32));
+  ASSERT_TRUE(stored);
+  const iconengine::IconImageSetPtr set = testing::IconImageSetOf({*stored});
+  ASSERT_TRUE(set);
+  for (const uint32_t size : {32U, 16U}) {
+    SCOPED_TRACE(size);
+    testing::RecordingSink sink;
+    ASSERT_TRUE(WriteBestImagePng(*set, size, sink));
+    ASSERT_EQ(sink.pieces().size(), 1U);
+    EXPECT_EQ(sink.pieces()[0], *BestImagePng(*set, size));
+
+    testing::RecordingSink refusing;
+    refusing.FailFromWrite(1);
+    const platform::Status refused = WriteBestImagePng(*set, size, refusing);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.failure().kind, platform::FailureKind::kWriteFailed);
   }
 }
 

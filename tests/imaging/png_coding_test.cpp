@@ -11,13 +11,17 @@
 #include "imaging/png_writing.h"
 #include "platform/failure_text.h"
 #include "platform/platform.h"
+#include "tests/imaging/imaging_values.h"
 #include "tests/imaging/png_bytes.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/forwarding_platform.h"
+#include "tests/support/test_paths.h"
 
 namespace tesvarov::imaging {
 namespace {
 
 RgbaImage Gradient(uint32_t width, uint32_t height) {
-  RgbaImage image = NewRgbaImage(width, height);
+  RgbaImage image = testing::BlankImage(width, height);
   for (uint32_t y = 0; y < height; ++y) {
     for (uint32_t x = 0; x < width; ++x) {
       uint8_t* p = image.Pixel(x, y);
@@ -32,7 +36,7 @@ RgbaImage Gradient(uint32_t width, uint32_t height) {
 
 TEST(PngCoding, WhatIsEncodedDecodesToTheSamePixels) {
   const RgbaImage original = Gradient(37, 21);
-  const platform::Result<std::vector<uint8_t>> png = EncodePng(original);
+  const platform::Result<std::vector<uint8_t>> png = testing::EncodedPng(original);
   ASSERT_TRUE(png);
   const platform::Result<RgbaImage> decoded = DecodePng(formats::ByteView(*png));
   ASSERT_TRUE(decoded);
@@ -97,7 +101,7 @@ TEST(PngCoding, EveryColourTypeDecodesToStraightRgba) {
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->width, 2U);
     EXPECT_EQ(decoded->height, 1U);
-    EXPECT_EQ(decoded->pixels, c.rgba);
+    EXPECT_EQ(std::vector<uint8_t>(decoded->pixels.begin(), decoded->pixels.end()), c.rgba);
   }
 }
 
@@ -120,7 +124,7 @@ TEST(PngCoding, BrokenOrOversizedPngsAreRefused) {
   std::vector<uint8_t> badChecksum = png;
   badChecksum[kFirstPixelAt] ^= 0xFF;
   const platform::Result<std::vector<uint8_t>> wideEncoded =
-      EncodePng(NewRgbaImage(kMaxImageSide + 1, 1));
+      testing::EncodedPng(testing::BlankImage(kMaxImageSide + 1, 1));
   ASSERT_TRUE(wideEncoded);
   const std::vector<uint8_t>& wide = *wideEncoded;
   const testing::PngFields emptyFields{.width = 0, .height = 1, .rows = {0}};
@@ -142,7 +146,7 @@ TEST(PngCoding, BrokenOrOversizedPngsAreRefused) {
 }
 
 TEST(PngCoding, AnEmptyImageIsNotEncoded) {
-  const platform::Result<std::vector<uint8_t>> png = EncodePng(RgbaImage{});
+  const platform::Result<std::vector<uint8_t>> png = testing::EncodedPng(RgbaImage{});
   ASSERT_FALSE(png);
   EXPECT_EQ(png.failure().kind, platform::FailureKind::kCannotEncode);
 }
@@ -174,6 +178,23 @@ TEST(PngCoding, WritePngReplacesTheTargetOnlyWhenWhole) {
   static_cast<void>(std::remove(path.c_str()));
 }
 
+// The file is written beside the target: a disk that fills part-way
+// through the PNG leaves the previous file as it was and nothing else.
+TEST(PngCoding, WritePngThatFailsPartWayLeavesThePreviousFileAlone) {
+  const std::string folder = testing::ScratchDir();
+  const std::string path = testing::JoinPath(folder, "target.png");
+  const testing::Bytes previous = {1, 2, 3, 4, 5};
+  testing::WriteFileBytes(path, previous);
+  testing::ForwardingPlatform fillsUp;
+  fillsUp.FailWritesAfter(20);
+  const platform::Status written = WritePng(fillsUp, path.c_str(), Gradient(5, 4));
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.failure().kind, platform::FailureKind::kWriteFailed);
+  EXPECT_EQ(fillsUp.writes(), 1) << "the PNG file is one write";
+  EXPECT_EQ(testing::ReadFileBytes(path), previous);
+  EXPECT_EQ(testing::FolderEntries(folder), std::vector<std::string>{"target.png"});
+}
+
 TEST(PngCoding, WritePngTellsTheSystemsReasonForAFileItCannotMake) {
   const std::string path = ::testing::TempDir() + "no-such-folder/imaging-write-test.png";
   const platform::Status status =
@@ -197,7 +218,7 @@ iconengine::IconImage ImageHolding(const std::vector<uint8_t>& bytes) {
 }
 
 TEST(RenderImage, TellsPngImagesFromDibsByTheirBytes) {
-  const platform::Result<std::vector<uint8_t>> encoded = EncodePng(Gradient(3, 2));
+  const platform::Result<std::vector<uint8_t>> encoded = testing::EncodedPng(Gradient(3, 2));
   ASSERT_TRUE(encoded);
   const std::vector<uint8_t>& png = *encoded;
   const platform::Result<RgbaImage> rendered = RenderImage(ImageHolding(png));

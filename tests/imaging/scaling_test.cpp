@@ -4,17 +4,27 @@
 
 #include <array>
 #include <tuple>
+#include <utility>
 #include <vector>
+
+#include "tests/imaging/imaging_values.h"
 
 namespace tesvarov::imaging {
 namespace {
 
 RgbaImage Filled(uint32_t width, uint32_t height, std::array<uint8_t, 4> color) {
-  RgbaImage image = NewRgbaImage(width, height);
+  RgbaImage image = testing::BlankImage(width, height);
   for (size_t i = 0; i < image.pixels.size(); i += 4) {
     std::copy(color.begin(), color.end(), image.pixels.begin() + static_cast<ptrdiff_t>(i));
   }
   return image;
+}
+
+// The scaled image; an empty one, failing the test, when scaling fails.
+RgbaImage Scaled(const RgbaImage& image, uint32_t box) {
+  platform::Result<RgbaImage> scaled = ScaleToFit(image, box);
+  EXPECT_TRUE(scaled.ok());
+  return scaled ? std::move(*scaled) : RgbaImage{};
 }
 
 TEST(FitInside, KeepsTheAspectAndNeverEnlarges) {
@@ -33,14 +43,14 @@ TEST(FitInside, KeepsTheAspectAndNeverEnlarges) {
 TEST(ScaleToFit, AnImageThatFitsComesBackUnchanged) {
   RgbaImage image = Filled(16, 12, {1, 2, 3, 4});
   image.Pixel(3, 5)[0] = 200;
-  const RgbaImage same = ScaleToFit(image, 256);
+  const RgbaImage same = Scaled(image, 256);
   EXPECT_EQ(same.width, 16U);
   EXPECT_EQ(same.height, 12U);
   EXPECT_EQ(same.pixels, image.pixels);
 }
 
 TEST(ScaleToFit, AFlatColourStaysExactlyThatColour) {
-  const RgbaImage scaled = ScaleToFit(Filled(100, 60, {10, 200, 30, 77}), 32);
+  const RgbaImage scaled = Scaled(Filled(100, 60, {10, 200, 30, 77}), 32);
   ASSERT_EQ(scaled.width, 32U);
   ASSERT_EQ(scaled.height, 19U);
   EXPECT_EQ(scaled.pixels, Filled(32, 19, {10, 200, 30, 77}).pixels);
@@ -57,7 +67,7 @@ TEST(ScaleToFit, TransparentPixelsDoNotBleedTheirColourIntoTheEdge) {
       p[3] = 255;
     }
   }
-  const RgbaImage scaled = ScaleToFit(image, 16);
+  const RgbaImage scaled = Scaled(image, 16);
   bool sawPartlyTransparent = false;
   for (uint32_t y = 0; y < 16; ++y) {
     for (uint32_t x = 0; x < 16; ++x) {
@@ -73,8 +83,8 @@ TEST(ScaleToFit, TransparentPixelsDoNotBleedTheirColourIntoTheEdge) {
 }
 
 TEST(ScaleToFit, ABoxOfZeroOrAnEmptyImageGivesAnEmptyImage) {
-  EXPECT_TRUE(ScaleToFit(Filled(4, 4, {1, 1, 1, 1}), 0).pixels.empty());
-  EXPECT_TRUE(ScaleToFit(RgbaImage{}, 16).pixels.empty());
+  EXPECT_TRUE(Scaled(Filled(4, 4, {1, 1, 1, 1}), 0).pixels.empty());
+  EXPECT_TRUE(Scaled(RgbaImage{}, 16).pixels.empty());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ class ForwardedFile final : public platform::File {
     return got;
   }
   platform::Status Write(std::span<const uint8_t> bytes) override {
+    ++owner_.writes_;
     if (bytes.size() <= owner_.writeBudget_) {
       owner_.writeBudget_ -= bytes.size();
       return next_->Write(bytes);

@@ -30,6 +30,8 @@ class ForwardingPlatform final : public platform::Platform {
   // Largest single read asked for, to show allocations bounded by the file.
   uint64_t largestRead() const { return largestRead_; }
   uint64_t bytesRead() const { return bytesRead_; }
+  // Writes asked of files this platform made, the failed ones too.
+  int writes() const { return writes_; }
   // Files and modules opened for reading, and modules alone.
   int opens() const { return opens_; }
   int moduleOpens() const { return moduleOpens_; }
@@ -60,6 +62,7 @@ class ForwardingPlatform final : public platform::Platform {
   uint64_t bytesRead_ = 0;
   int opens_ = 0;
   int moduleOpens_ = 0;
+  int writes_ = 0;
 };
 
 // A recorded clipboard with the system's files and modules behind it: tests
