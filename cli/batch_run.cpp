@@ -16,7 +16,6 @@
 #include "cli/progress_bar.h"
 #include "iconengine/ico_file_writer.h"
 #include "iconengine/icon_group_listing.h"
-#include "imaging/png_codec.h"
 #include "platform/folders.h"
 #include "platform/source.h"
 
@@ -265,7 +264,7 @@ int RunBatch(const CommandLine& command) {
     return 1;
   }
   if (command.pngSize) {
-    if (const platform::Status codec = imaging::PngCodecAvailable(); !codec) {
+    if (const platform::Status codec = PngOutputAvailable(); !codec) {
       WriteError("tesvarov-extract: " +
                  MessageOf(CommandFailure{"PNG output", codec.failure(), ""}) + "\n");
       return 1;

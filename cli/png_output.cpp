@@ -16,6 +16,8 @@ constexpr uint32_t kLargest = imaging::kMaxImageSide + 1;
 
 }  // namespace
 
+platform::Status PngOutputAvailable() { return imaging::PngCodecAvailable(); }
+
 platform::Result<std::string, CommandFailure> WriteGroupAsPng(const iconengine::IconImageSet& set,
                                                               std::optional<int32_t> size,
                                                               const std::string& group,

@@ -11,6 +11,10 @@
 
 namespace tesvarov::cli {
 
+// Whether PNG files can be written here: kNoPngLibrary, naming the step
+// that failed, when the codec cannot be loaded or started.
+platform::Status PngOutputAvailable();
+
 // Writes the group's image for `size` (the smallest at least that large,
 // scaled down to fit; the largest when no size is given) to `target`, whole
 // or not at all: which image was written ("its 48x48 32bpp image scaled to

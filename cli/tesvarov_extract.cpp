@@ -16,7 +16,6 @@
 #include "iconengine/clipboard_export.h"
 #include "iconengine/ico_file_writer.h"
 #include "iconengine/icon_group_listing.h"
-#include "imaging/png_codec.h"
 #include "platform/source.h"
 
 #ifndef TESVAROV_VERSION
@@ -58,7 +57,7 @@ int ExtractToFile(const CommandLine& command, const std::string& kind) {
   const std::string& source = command.sources.front();
   const std::string& target = command.target;
   if (kind == "png") {
-    if (const platform::Status codec = imaging::PngCodecAvailable(); !codec) {
+    if (const platform::Status codec = PngOutputAvailable(); !codec) {
       return Failed(CommandFailure{"PNG output", codec.failure(), "write .ico or .bmp"});
     }
   }
