@@ -19,9 +19,12 @@ namespace tesvarov::platform::os {
 // Whom a file open for reading lets in beside it: Windows' share mode.
 // Linux holds no file against anyone; every open there lets everyone in.
 enum class ShareMode {
-  kNone,                  // share mode 0: no other opener
-  kReaders,               // FILE_SHARE_READ: other readers, no writer
-  kReadersAndReplacement  // FILE_SHARE_READ | FILE_SHARE_DELETE: also a rename over it
+  kNone,     // share mode 0: no other opener
+  kReaders,  // FILE_SHARE_READ: other readers, no writer
+  // FILE_SHARE_READ | FILE_SHARE_DELETE: also renaming or removing the file,
+  // and a rename over it where the file system replaces a file that is open
+  // (Wine, and NTFS without POSIX renames, refuse that with access denied).
+  kReadersAndReplacement
 };
 
 Result<FileHandle> OpenFileForReading(TextEncoding encoding, ShareMode share, const char* path);

@@ -16,9 +16,9 @@ struct ReadSharing {
 // alone (share mode 0), a module shared with other readers as the loader
 // shares it.
 inline constexpr ReadSharing kProgramSharing{os::ShareMode::kNone, os::ShareMode::kReaders};
-// The command's and the library's: every read lets in other readers and a
-// writer that puts a new file in its place, so that no reader of ours stops
-// another, nor a batch rewriting what it reads.
+// The command's and the library's: every read lets in other readers, and
+// the file renamed or removed meanwhile, so that no reader of ours stops
+// another.
 inline constexpr ReadSharing kReadersSharing{os::ShareMode::kReadersAndReplacement,
                                              os::ShareMode::kReadersAndReplacement};
 

@@ -73,9 +73,10 @@ class Platform : public Interface {
  public:
   // CreateFileA(GENERIC_READ, share 0, OPEN_EXISTING) on the program's
   // platform: the file is read alone. The command's and the library's
-  // platforms let other readers in, and a writer that renames a new file
-  // over this one (FILE_SHARE_READ | FILE_SHARE_DELETE). Linux keeps no
-  // file from anyone: any number of readers and a replacing writer at once.
+  // platforms let other readers in, and the file renamed, removed or
+  // replaced where the system allows (FILE_SHARE_READ | FILE_SHARE_DELETE).
+  // Linux keeps no file from anyone: any number of readers and a replacing
+  // writer at once.
   virtual Result<FileHandle> OpenForReading(const char* path) = 0;
   // The same with FILE_SHARE_READ on the program's platform, as the loader
   // opens a module as data: other readers of the module (another
@@ -104,14 +105,14 @@ class Platform : public Interface {
 // The platform of this build: the operating system's files, modules and
 // clipboard, taking paths and giving resource names in the system's code
 // page. Stateless apart from the clipboard, and safe to use from many
-// threads at once for files and modules. It shares files as the Windows
+// threads at once for files and modules. On Windows it shares files as the
 // program always has: an icon file it reads is held alone.
 Platform& SystemPlatform();
 
 // The same system in UTF-8, paths of any length: for the command line.
 // Modules the Windows loader cannot open as data (paths too long for it,
 // as under Wine) are read by our own reader. Its reads let other readers
-// and a replacing writer in.
+// in, and renames (FILE_SHARE_DELETE).
 Platform& Utf8SystemPlatform();
 
 // The system in the code page as SystemPlatform(), with the command's
