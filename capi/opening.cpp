@@ -39,8 +39,8 @@ tesvarov_status tesvarov_open_path(const char* path, tesvarov_source** source,
                                    tesvarov_failure* failure) {
   if (source != nullptr) *source = nullptr;
   if (path == nullptr || source == nullptr) return Report(failure, TESVAROV_INVALID_ARGUMENT);
-  return OpenMade(new (std::nothrow) platform::PathSource(platform::SystemPlatform(), path), source,
-                  failure);
+  return OpenMade(new (std::nothrow) platform::PathSource(platform::LibrarySystemPlatform(), path),
+                  source, failure);
 }
 
 tesvarov_status tesvarov_open_memory(const void* bytes, size_t size, const char* name,

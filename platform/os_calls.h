@@ -16,11 +16,18 @@ namespace tesvarov::platform::os {
 // Every path is spelled in `encoding`; on Linux it is the file system's
 // bytes either way.
 
-// Held without sharing: CreateFileA with share mode 0, or on Linux an
-// exclusive advisory lock that fails at once when another holder has one.
-Result<FileHandle> OpenFileForReading(TextEncoding encoding, const char* path);
-// Shared with other readers, as the loader opens a module.
-Result<FileHandle> OpenFileForSharedReading(TextEncoding encoding, const char* path);
+// Whom a file open for reading lets in beside it: Windows' share mode.
+// Linux holds no file against anyone; every open there lets everyone in.
+enum class ShareMode {
+  kNone,     // share mode 0: no other opener
+  kReaders,  // FILE_SHARE_READ: other readers, no writer
+  // FILE_SHARE_READ | FILE_SHARE_DELETE: also renaming or removing the file,
+  // and a rename over it where the file system replaces a file that is open
+  // (Wine, and NTFS without POSIX renames, refuse that with access denied).
+  kReadersAndReplacement
+};
+
+Result<FileHandle> OpenFileForReading(TextEncoding encoding, ShareMode share, const char* path);
 // Fails when the file exists.
 Result<FileHandle> CreateNewFileForWriting(TextEncoding encoding, const char* path);
 // Puts `from` in the place of `to`, replacing an existing `to` at once.
@@ -31,9 +38,9 @@ Status RemoveFile(TextEncoding encoding, const char* path);
 using ModuleFileReader = Result<ModuleHandle> (*)(FileHandle file, TextEncoding names);
 
 // The loader's view of a module as data where there is one, else
-// `unloadable`'s over the file; resource names come in `encoding` too. On
-// Linux our whole reader, always.
-Result<ModuleHandle> OpenModuleAsData(TextEncoding encoding, const char* path,
+// `unloadable`'s over the file, opened with `share`; resource names come in
+// `encoding` too. On Linux our whole reader, always.
+Result<ModuleHandle> OpenModuleAsData(TextEncoding encoding, ShareMode share, const char* path,
                                       ModuleFileReader unloadable);
 
 // What the path names, following symbolic links.

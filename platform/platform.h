@@ -71,12 +71,18 @@ std::string AsciiLowerCaseKind(const char* path);
 // system's own (SystemPlatform()), or one of a test's.
 class Platform : public Interface {
  public:
-  // CreateFileA(GENERIC_READ, share 0, OPEN_EXISTING).
+  // CreateFileA(GENERIC_READ, share 0, OPEN_EXISTING) on the program's
+  // platform: the file is read alone. The command's and the library's
+  // platforms let other readers in, and the file renamed, removed or
+  // replaced where the system allows (FILE_SHARE_READ | FILE_SHARE_DELETE).
+  // Linux keeps no file from anyone: any number of readers and a replacing
+  // writer at once.
   virtual Result<FileHandle> OpenForReading(const char* path) = 0;
-  // The same with FILE_SHARE_READ, as the loader opens a module as data:
-  // other readers of the module (another extraction, a thumbnailer) are let
-  // in while it is read, writers are still kept out. Our own module reader
-  // and the look at a file's first bytes open files this way.
+  // The same with FILE_SHARE_READ on the program's platform, as the loader
+  // opens a module as data: other readers of the module (another
+  // extraction, a thumbnailer) are let in while it is read, writers are
+  // still kept out. Our own module reader and the look at a file's first
+  // bytes open files this way.
   virtual Result<FileHandle> OpenForSharedReading(const char* path) { return OpenForReading(path); }
   // CreateFileA(GENERIC_WRITE, share 0, CREATE_NEW): fails when the file
   // exists. Writers create their temporary file with it.
@@ -99,12 +105,19 @@ class Platform : public Interface {
 // The platform of this build: the operating system's files, modules and
 // clipboard, taking paths and giving resource names in the system's code
 // page. Stateless apart from the clipboard, and safe to use from many
-// threads at once for files and modules.
+// threads at once for files and modules. On Windows it shares files as the
+// program always has: an icon file it reads is held alone.
 Platform& SystemPlatform();
 
 // The same system in UTF-8, paths of any length: for the command line.
 // Modules the Windows loader cannot open as data (paths too long for it,
-// as under Wine) are read by our own reader.
+// as under Wine) are read by our own reader. Its reads let other readers
+// in, and renames (FILE_SHARE_DELETE).
 Platform& Utf8SystemPlatform();
+
+// The system in the code page as SystemPlatform(), with the command's
+// sharing: for the C library, whose callers read files that other
+// programs read at the same time.
+Platform& LibrarySystemPlatform();
 
 }  // namespace tesvarov::platform

@@ -14,9 +14,11 @@
 
 namespace tesvarov::platform {
 
+// How a call reads a file named by a path; the path's platform says whom
+// each lets in (Platform::OpenForReading, Platform::OpenForSharedReading).
 enum class Sharing {
-  kExclusive,  // no other opener while it is held, as CreateFileA with share mode 0
-  kShared,     // other readers are let in, as the loader opens a module as data
+  kExclusive,  // as the program reads an icon file: on its platform, alone (share mode 0)
+  kShared,     // as the loader opens a module as data: other readers are let in
 };
 
 class Source : public Interface {

@@ -4,9 +4,10 @@
 namespace tesvarov::platform {
 namespace {
 
-// The Windows program's loader opens every PE module it reads; our NE
-// reader covers the 16-bit modules it refuses, without the PE reader's
-// weight in the program.
+// The platforms in the code page: the Windows program's and the C
+// library's. The loader opens every PE module they read; our NE reader
+// covers the 16-bit modules it refuses, without the PE reader's weight in
+// the program.
 Result<ModuleHandle> ReadNeModule(FileHandle file, TextEncoding /*names*/) {
   return modulefile::OpenNeModuleFile(std::move(file));
 }
@@ -14,7 +15,12 @@ Result<ModuleHandle> ReadNeModule(FileHandle file, TextEncoding /*names*/) {
 }  // namespace
 
 Platform& SystemPlatform() {
-  static OsPlatform platform(TextEncoding::kCodePage, ReadNeModule);
+  static OsPlatform platform(TextEncoding::kCodePage, kProgramSharing, ReadNeModule);
+  return platform;
+}
+
+Platform& LibrarySystemPlatform() {
+  static OsPlatform platform(TextEncoding::kCodePage, kReadersSharing, ReadNeModule);
   return platform;
 }
 

@@ -4,7 +4,7 @@
 namespace tesvarov::platform {
 
 Platform& Utf8SystemPlatform() {
-  static OsPlatform platform(TextEncoding::kUtf8, modulefile::OpenModuleFile);
+  static OsPlatform platform(TextEncoding::kUtf8, kReadersSharing, modulefile::OpenModuleFile);
   return platform;
 }
 

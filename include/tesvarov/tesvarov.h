@@ -110,7 +110,9 @@ TESVAROV_API char* tesvarov_failure_text(const tesvarov_failure* failure);
  * groups. On success *source is a new source, released with tesvarov_close;
  * on failure it is null. */
 
-/* A file by its path: UTF-8 on Linux, the ANSI code page on Windows. */
+/* A file by its path: UTF-8 on Linux, the ANSI code page on Windows. It is
+ * read without keeping other readers out (on Windows with FILE_SHARE_READ |
+ * FILE_SHARE_DELETE). */
 TESVAROV_API tesvarov_status tesvarov_open_path(const char* path, tesvarov_source** source,
                                                 tesvarov_failure* failure);
 

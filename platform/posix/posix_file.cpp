@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,30 +65,10 @@ class PosixFile final : public File {
   UniqueFd fd_;
 };
 
-// Windows refuses a second open of a file held with share mode 0. Here every
-// open of ours takes an advisory lock (exclusive, or shared for shared
-// reading) for as long as the file is open, and fails at once when another
-// holder's lock is in the way. Advisory locks bind only processes that ask
-// for them: a program that opens the file without flock (cat, an editor) is
-// not stopped, and neither is a lock on NFS servers that ignore flock.
-Result<FileHandle> LockAndAdopt(UniqueFd fd, int lockKind, FailureKind callKind) {
-  if (flock(fd.get(), lockKind | LOCK_NB) != 0) {
-    const int error = errno;
-    if (error == EWOULDBLOCK) return FailureOf(FailureKind::kInUse, static_cast<uint32_t>(error));
-    return ErrnoFailure(error, callKind);
-  }
+Result<FileHandle> Adopt(UniqueFd fd) {
   FileHandle file(new (std::nothrow) PosixFile(std::move(fd)));
   if (!file) return FailureOf(FailureKind::kOutOfMemory);
   return file;
-}
-
-Result<FileHandle> OpenExistingForReading(const char* path, int lockKind) {
-  UniqueFd fd(open(path, O_RDONLY | O_CLOEXEC));
-  if (!fd) return ErrnoFailure(errno, FailureKind::kCannotOpen);
-  struct stat status {};
-  if (fstat(fd.get(), &status) != 0) return ErrnoFailure(errno, FailureKind::kCannotOpen);
-  if (S_ISDIR(status.st_mode)) return FailureOf(FailureKind::kIsFolder);
-  return LockAndAdopt(std::move(fd), lockKind, FailureKind::kCannotOpen);
 }
 
 }  // namespace
@@ -97,36 +76,39 @@ Result<FileHandle> OpenExistingForReading(const char* path, int lockKind) {
 
 namespace tesvarov::platform::os {
 
-Result<FileHandle> OpenFileForReading(TextEncoding /*encoding*/, const char* path) {
-  return posix::OpenExistingForReading(path, LOCK_EX);
-}
-
-Result<FileHandle> OpenFileForSharedReading(TextEncoding /*encoding*/, const char* path) {
-  return posix::OpenExistingForReading(path, LOCK_SH);
+// No file is held against anyone here, whatever the share mode asked for:
+// any number of readers read a file at once, and a writer renames its new
+// file over one that readers hold, who go on reading the old one whole.
+Result<FileHandle> OpenFileForReading(TextEncoding /*encoding*/, ShareMode /*share*/,
+                                      const char* path) {
+  posix::UniqueFd fd(open(path, O_RDONLY | O_CLOEXEC));
+  if (!fd) return posix::ErrnoFailure(errno, FailureKind::kCannotOpen);
+  struct stat status {};
+  if (fstat(fd.get(), &status) != 0) return posix::ErrnoFailure(errno, FailureKind::kCannotOpen);
+  if (S_ISDIR(status.st_mode)) return FailureOf(FailureKind::kIsFolder);
+  return posix::Adopt(std::move(fd));
 }
 
 Result<FileHandle> CreateNewFileForWriting(TextEncoding /*encoding*/, const char* path) {
   posix::UniqueFd fd(open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (!fd) return posix::CreationFailure(errno);
-  return posix::LockAndAdopt(std::move(fd), LOCK_EX, FailureKind::kCannotCreate);
+  return posix::Adopt(std::move(fd));
 }
 
 Status MoveIntoPlace(TextEncoding /*encoding*/, const char* from, const char* to) {
   // An existing target must be one we may write to, as on Windows, where a
   // read-only file is not replaced; the new file takes over its permissions.
-  // A target that another process holds open under our lock is in use.
-  // The checks and the rename are separate steps, so a holder or a change
-  // of permissions that comes in between is not seen.
+  // The check and the rename are separate steps, so a change of permissions
+  // that comes in between is not seen. The rename itself is one step: a
+  // reader opens the old file or the new one, never a part of either.
   posix::UniqueFd existing(open(to, O_WRONLY | O_CLOEXEC | O_NONBLOCK));
   if (!existing && errno != ENOENT) {
     return posix::ErrnoFailure(errno, FailureKind::kCannotReplace);
   }
   if (existing) {
-    const int lockError = flock(existing.get(), LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
     struct stat status {};
     const bool known = fstat(existing.get(), &status) == 0;
     existing.Reset();
-    if (lockError != 0) return FailureOf(FailureKind::kInUse, static_cast<uint32_t>(lockError));
     if (known && chmod(from, status.st_mode & 07777) != 0) {
       return posix::ErrnoFailure(errno, FailureKind::kCannotReplace);
     }

@@ -20,11 +20,10 @@ namespace {
 
 }  // namespace
 
-// Our own reader over a file opened as the loader opens one, shared with
-// other readers.
-Result<ModuleHandle> OpenModuleAsData(TextEncoding encoding, const char* path,
+// Our own reader, always.
+Result<ModuleHandle> OpenModuleAsData(TextEncoding encoding, ShareMode share, const char* path,
                                       ModuleFileReader /*unloadable*/) {
-  Result<FileHandle> file = OpenFileForSharedReading(encoding, path);
+  Result<FileHandle> file = OpenFileForReading(encoding, share, path);
   if (!file) return file.failure();
   return modulefile::OpenModuleFile(std::move(*file), encoding);
 }

@@ -1,67 +1,49 @@
 #include "platform/win32/path_calls.h"
 
-#include <string>
+#include <utility>
 
 #include "platform/win32/system_paths.h"
 
 namespace tesvarov::platform::win32 {
-namespace {
 
-// The wide path, or false with the reason set as the system's last error.
-bool Widened(const char* path, std::wstring* wide) {
-  Result<std::wstring> converted = WidePath(TextEncoding::kUtf8, path);
-  if (!converted) {
-    SetLastError(converted.failure().systemCode);
-    return false;
-  }
-  *wide = std::move(*converted);
-  return true;
+Result<SpelledPath> SpelledPath::Of(TextEncoding encoding, const char* path) {
+  if (encoding == TextEncoding::kCodePage) return SpelledPath(path);
+  Result<std::wstring> wide = WidePath(TextEncoding::kUtf8, path);
+  if (!wide) return wide.failure();
+  return SpelledPath(std::move(*wide));
 }
 
-}  // namespace
-
-HANDLE CreateFileIn(TextEncoding encoding, const char* path, DWORD access, DWORD share,
-                    DWORD disposition) {
-  if (encoding == TextEncoding::kCodePage) {
-    return CreateFileA(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+HANDLE CreateFileIn(const SpelledPath& path, DWORD access, DWORD share, DWORD disposition) {
+  if (path.narrow() != nullptr) {
+    return CreateFileA(path.narrow(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
   }
-  std::wstring wide;
-  if (!Widened(path, &wide)) return INVALID_HANDLE_VALUE;
-  return CreateFileW(wide.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+  return CreateFileW(path.wide(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
                      nullptr);
 }
 
-HMODULE LoadModuleAsDataIn(TextEncoding encoding, const char* path) {
-  if (encoding == TextEncoding::kCodePage) {
-    return LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+HMODULE LoadModuleAsDataIn(const SpelledPath& path) {
+  if (path.narrow() != nullptr) {
+    return LoadLibraryExA(path.narrow(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   }
-  std::wstring wide;
-  if (!Widened(path, &wide)) return nullptr;
-  return LoadLibraryExW(wide.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  return LoadLibraryExW(path.wide(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
 }
 
-BOOL MoveFileReplacingIn(TextEncoding encoding, const char* from, const char* to) {
-  if (encoding == TextEncoding::kCodePage) {
-    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING);
+BOOL MoveFileReplacingIn(const SpelledPath& from, const SpelledPath& to) {
+  if (from.narrow() != nullptr) {
+    return MoveFileExA(from.narrow(), to.narrow(), MOVEFILE_REPLACE_EXISTING);
   }
-  std::wstring wideFrom;
-  std::wstring wideTo;
-  if (!Widened(from, &wideFrom) || !Widened(to, &wideTo)) return FALSE;
-  return MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING);
+  return MoveFileExW(from.wide(), to.wide(), MOVEFILE_REPLACE_EXISTING);
 }
 
-BOOL DeleteFileIn(TextEncoding encoding, const char* path) {
-  if (encoding == TextEncoding::kCodePage) return DeleteFileA(path);
-  std::wstring wide;
-  if (!Widened(path, &wide)) return FALSE;
-  return DeleteFileW(wide.c_str());
+BOOL DeleteFileIn(const SpelledPath& path) {
+  if (path.narrow() != nullptr) return DeleteFileA(path.narrow());
+  return DeleteFileW(path.wide());
 }
 
-DWORD FileAttributesIn(TextEncoding encoding, const char* path) {
-  if (encoding == TextEncoding::kCodePage) return GetFileAttributesA(path);
-  std::wstring wide;
-  if (!Widened(path, &wide)) return INVALID_FILE_ATTRIBUTES;
-  return GetFileAttributesW(wide.c_str());
+DWORD FileAttributesIn(const SpelledPath& path) {
+  if (path.narrow() != nullptr) return GetFileAttributesA(path.narrow());
+  return GetFileAttributesW(path.wide());
 }
 
 }  // namespace tesvarov::platform::win32

@@ -43,10 +43,9 @@ inline Failure SystemFailure(DWORD code, FailureKind callKind) {
 // The same for a call that named `path`. Windows refuses to open a folder
 // as a file with ERROR_ACCESS_DENIED, the code of a true refusal too: the
 // path's attributes tell the two apart.
-inline Failure PathFailure(DWORD code, TextEncoding encoding, const char* path,
-                           FailureKind callKind) {
+inline Failure PathFailure(DWORD code, const SpelledPath& path, FailureKind callKind) {
   if (code == ERROR_ACCESS_DENIED) {
-    const DWORD attributes = FileAttributesIn(encoding, path);
+    const DWORD attributes = FileAttributesIn(path);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       return FailureOf(FailureKind::kIsFolder, code);
     }

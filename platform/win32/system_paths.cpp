@@ -51,14 +51,17 @@ Result<std::wstring> WidePath(TextEncoding encoding, const char* path) {
   return LongForm(std::move(wide));
 }
 
-bool TextFromWide(TextEncoding encoding, std::wstring_view wide, std::string* text) {
-  bool lossless = true;
+Result<std::string> TextFromWide(TextEncoding encoding, std::wstring_view wide) {
+  const Failure unspelled = FailureOf(FailureKind::kNotFound, ERROR_NO_UNICODE_TRANSLATION);
   if (encoding == TextEncoding::kUtf8) {
-    *text = CodePageFromWide(wide, CP_UTF8, WC_ERR_INVALID_CHARS, nullptr);
-    return wide.empty() || !text->empty();
+    std::string text = CodePageFromWide(wide, CP_UTF8, WC_ERR_INVALID_CHARS, nullptr);
+    if (text.empty() && !wide.empty()) return unspelled;
+    return text;
   }
-  *text = CodePageFromWide(wide, CP_ACP, WC_NO_BEST_FIT_CHARS, &lossless);
-  return lossless;
+  bool lossless = true;
+  std::string text = CodePageFromWide(wide, CP_ACP, WC_NO_BEST_FIT_CHARS, &lossless);
+  if (!lossless) return unspelled;
+  return text;
 }
 
 }  // namespace tesvarov::platform::win32

@@ -17,9 +17,10 @@ namespace tesvarov::platform::win32 {
 // ERROR_NO_UNICODE_TRANSLATION when the bytes are not text of the encoding.
 Result<std::wstring> WidePath(TextEncoding encoding, const char* path);
 
-// A name the system gave, in the caller's encoding. False when the encoding
-// cannot spell it: a character the code page lacks, or UTF-16 that is not
-// whole (a lone surrogate) for UTF-8.
-bool TextFromWide(TextEncoding encoding, std::wstring_view wide, std::string* text);
+// A name the system gave, in the caller's encoding. kNotFound with
+// ERROR_NO_UNICODE_TRANSLATION when the encoding cannot spell it: a
+// character the code page lacks, or UTF-16 that is not whole (a lone
+// surrogate) for UTF-8; no path in that encoding names it.
+Result<std::string> TextFromWide(TextEncoding encoding, std::wstring_view wide);
 
 }  // namespace tesvarov::platform::win32

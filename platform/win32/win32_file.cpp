@@ -93,12 +93,16 @@ Result<FileHandle> Adopt(HANDLE opened) {
   return file;
 }
 
-Result<FileHandle> OpenExisting(TextEncoding encoding, const char* path, DWORD share) {
-  HANDLE opened = CreateFileIn(encoding, path, GENERIC_READ, share, OPEN_EXISTING);
-  if (opened == INVALID_HANDLE_VALUE) {
-    return PathFailure(GetLastError(), encoding, path, FailureKind::kCannotOpen);
+DWORD ShareModeBits(os::ShareMode share) {
+  switch (share) {
+    case os::ShareMode::kNone:
+      return 0;
+    case os::ShareMode::kReaders:
+      return FILE_SHARE_READ;
+    case os::ShareMode::kReadersAndReplacement:
+      return FILE_SHARE_READ | FILE_SHARE_DELETE;
   }
-  return Adopt(opened);
+  return 0;
 }
 
 // A new file that cannot be made is kCannotCreate whatever the folder's
@@ -118,31 +122,45 @@ Failure CreationFailure(DWORD code) {
 
 namespace tesvarov::platform::os {
 
-Result<FileHandle> OpenFileForReading(TextEncoding encoding, const char* path) {
-  return win32::OpenExisting(encoding, path, 0);
+Result<FileHandle> OpenFileForReading(TextEncoding encoding, ShareMode share, const char* path) {
+  const Result<win32::SpelledPath> spelled = win32::SpelledPath::Of(encoding, path);
+  if (!spelled) return spelled.failure();
+  HANDLE opened =
+      win32::CreateFileIn(*spelled, GENERIC_READ, win32::ShareModeBits(share), OPEN_EXISTING);
+  if (opened == INVALID_HANDLE_VALUE) {
+    return win32::PathFailure(GetLastError(), *spelled, FailureKind::kCannotOpen);
+  }
+  return win32::Adopt(opened);
 }
 
-Result<FileHandle> OpenFileForSharedReading(TextEncoding encoding, const char* path) {
-  return win32::OpenExisting(encoding, path, FILE_SHARE_READ);
-}
-
+// Held alone (share mode 0) until it is put in place: no one reads it half
+// written.
 Result<FileHandle> CreateNewFileForWriting(TextEncoding encoding, const char* path) {
-  HANDLE opened = win32::CreateFileIn(encoding, path, GENERIC_WRITE, 0, CREATE_NEW);
+  const Result<win32::SpelledPath> spelled = win32::SpelledPath::Of(encoding, path);
+  // A name the system cannot spell is no file that can be made.
+  if (!spelled) return win32::CreationFailure(spelled.failure().systemCode);
+  HANDLE opened = win32::CreateFileIn(*spelled, GENERIC_WRITE, 0, CREATE_NEW);
   if (opened == INVALID_HANDLE_VALUE) return win32::CreationFailure(GetLastError());
   return win32::Adopt(opened);
 }
 
 Status MoveIntoPlace(TextEncoding encoding, const char* from, const char* to) {
-  if (!win32::MoveFileReplacingIn(encoding, from, to)) {
-    return win32::PathFailure(GetLastError(), encoding, to, FailureKind::kCannotReplace);
+  const Result<win32::SpelledPath> spelledFrom = win32::SpelledPath::Of(encoding, from);
+  if (!spelledFrom) return spelledFrom.failure();
+  const Result<win32::SpelledPath> spelledTo = win32::SpelledPath::Of(encoding, to);
+  if (!spelledTo) return spelledTo.failure();
+  if (!win32::MoveFileReplacingIn(*spelledFrom, *spelledTo)) {
+    return win32::PathFailure(GetLastError(), *spelledTo, FailureKind::kCannotReplace);
   }
   return Status::Ok();
 }
 
 Status RemoveFile(TextEncoding encoding, const char* path) {
+  const Result<win32::SpelledPath> spelled = win32::SpelledPath::Of(encoding, path);
+  if (!spelled) return spelled.failure();
   // Removing a file writes to its folder.
-  if (!win32::DeleteFileIn(encoding, path)) {
-    return win32::PathFailure(GetLastError(), encoding, path, FailureKind::kWriteFailed);
+  if (!win32::DeleteFileIn(*spelled)) {
+    return win32::PathFailure(GetLastError(), *spelled, FailureKind::kWriteFailed);
   }
   return Status::Ok();
 }

@@ -67,10 +67,9 @@ Result<FolderListing> ReadFolder(TextEncoding encoding, const char* path) {
   }
   do {
     if (IsDotName(found.cFileName)) continue;
-    FolderEntry entry;
-    entry.kind = KindOf(found);
-    if (win32::TextFromWide(encoding, found.cFileName, &entry.name)) {
-      listing.entries.push_back(std::move(entry));
+    Result<std::string> name = win32::TextFromWide(encoding, found.cFileName);
+    if (name) {
+      listing.entries.push_back(FolderEntry{std::move(*name), KindOf(found)});
     } else {
       ++listing.unspelled;
     }

@@ -117,11 +117,13 @@ bool IsNotAModule(DWORD code) {
 }  // namespace
 
 Result<ModuleHandle> OpenLoaderModule(TextEncoding encoding, const char* path) {
-  UniqueModule module(LoadModuleAsDataIn(encoding, path));
+  const Result<SpelledPath> spelled = SpelledPath::Of(encoding, path);
+  if (!spelled) return spelled.failure();
+  UniqueModule module(LoadModuleAsDataIn(*spelled));
   if (!module) {
     const DWORD code = GetLastError();
     if (IsNotAModule(code)) return FailureOf(FailureKind::kBadSignature, code);
-    return PathFailure(code, encoding, path, FailureKind::kCannotOpen);
+    return PathFailure(code, *spelled, FailureKind::kCannotOpen);
   }
   ModuleHandle opened(new (std::nothrow) LoaderModule(std::move(module), encoding));
   if (!opened) return FailureOf(FailureKind::kOutOfMemory);

@@ -12,7 +12,7 @@
 
 namespace tesvarov::platform::os {
 
-Result<ModuleHandle> OpenModuleAsData(TextEncoding encoding, const char* path,
+Result<ModuleHandle> OpenModuleAsData(TextEncoding encoding, ShareMode share, const char* path,
                                       ModuleFileReader unloadable) {
   Result<ModuleHandle> loaded = win32::OpenLoaderModule(encoding, path);
   if (loaded) return loaded;
@@ -20,7 +20,7 @@ Result<ModuleHandle> OpenModuleAsData(TextEncoding encoding, const char* path,
   // module by a path longer than MAX_PATH; our own reader can, and for those
   // its failure is the one to tell. For anything else the loader's failure
   // says why.
-  Result<FileHandle> file = OpenFileForSharedReading(encoding, path);
+  Result<FileHandle> file = OpenFileForReading(encoding, share, path);
   if (!file) {
     // The loader looks for "name.dll" when the name has no extension, so
     // its "not found" may be of a name it made up: a folder of that name,

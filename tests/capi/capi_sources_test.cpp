@@ -121,6 +121,34 @@ TEST(CApiSources, GroupNamesLiveWithTheSource) {
   EXPECT_STREQ(first, "ALPHA");
 }
 
+// The library's reads let each other in, and the command's: a file that
+// they hold open opens again. On Linux no reader holds a file against any
+// other, so a file the program's platform holds opens too.
+TEST(CApiSources, AFileOtherReadersHoldOpens) {
+  const std::string module = FixturePath("module/three-groups-x64.dll");
+  const std::string icons = FixturePath("ico/rgba32.ico");
+  const Opened first = OpenPath(module);  // a module stays open with its source
+  ASSERT_EQ(first.status, TESVAROV_OK);
+  const platform::Result<platform::FileHandle> byCommand =
+      platform::Utf8SystemPlatform().OpenForReading(icons.c_str());
+  ASSERT_TRUE(byCommand.ok());
+  std::vector<std::string> held = {module, icons};
+#ifndef _WIN32
+  const std::string byProgram = JoinPath(ScratchDir(), "held.ico");
+  WriteFileBytes(byProgram, ReadFileBytes(icons));
+  const platform::Result<platform::FileHandle> programHolder =
+      platform::SystemPlatform().OpenForReading(byProgram.c_str());
+  ASSERT_TRUE(programHolder.ok());
+  held.push_back(byProgram);
+#endif
+  for (const std::string& path : held) {
+    SCOPED_TRACE(path);
+    const Opened second = OpenPath(path);
+    EXPECT_EQ(second.status, TESVAROV_OK);
+    EXPECT_GE(tesvarov_group_count(second.source.get()), 1U);
+  }
+}
+
 // A file the engine itself cannot read gives the engine's failure, with its
 // system code, as the API's status.
 tesvarov_failure EngineFailureAsSeen(const std::string& path) {
@@ -139,11 +167,14 @@ TEST(CApiSources, FailuresToOpenSayWhy) {
   cut.resize(300);
   const std::string cutPath = JoinPath(scratch, "cut.dll");
   WriteFileBytes(cutPath, cut);
+#ifdef _WIN32
+  // The Windows program holds an icon file alone (share mode 0).
   const std::string held = JoinPath(scratch, "held.ico");
   WriteFileBytes(held, ReadFileBytes(FixturePath("ico/rgba32.ico")));
   const platform::Result<platform::FileHandle> holder =
       platform::SystemPlatform().OpenForReading(held.c_str());
   ASSERT_TRUE(holder.ok());
+#endif
 
   const struct {
     const char* label;
@@ -152,7 +183,9 @@ TEST(CApiSources, FailuresToOpenSayWhy) {
   } cases[] = {
       {"missing", JoinPath(scratch, "missing.exe"), TESVAROV_NOT_FOUND},
       {"folder", scratch, TESVAROV_IS_FOLDER},
+#ifdef _WIN32
       {"in use", held, TESVAROV_IN_USE},
+#endif
       {"text", text, TESVAROV_NOT_AN_ICON_SOURCE},
 #ifdef _WIN32
       // The system's loader maps what there is and finds no resources.
@@ -173,14 +206,11 @@ TEST(CApiSources, FailuresToOpenSayWhy) {
   }
   // Where the system names the cause, the code is the system's own.
 #ifdef _WIN32
-  const uint32_t noSuchFile = 2;      // ERROR_FILE_NOT_FOUND
-  const uint32_t heldByAnother = 32;  // ERROR_SHARING_VIOLATION
+  EXPECT_EQ(OpenPath(JoinPath(scratch, "missing.exe")).failure.system_code, 2U);  // not found
+  EXPECT_EQ(OpenPath(held).failure.system_code, 32U);  // ERROR_SHARING_VIOLATION
 #else
-  const uint32_t noSuchFile = ENOENT;
-  const uint32_t heldByAnother = EWOULDBLOCK;
+  EXPECT_EQ(OpenPath(JoinPath(scratch, "missing.exe")).failure.system_code, uint32_t{ENOENT});
 #endif
-  EXPECT_EQ(OpenPath(JoinPath(scratch, "missing.exe")).failure.system_code, noSuchFile);
-  EXPECT_EQ(OpenPath(held).failure.system_code, heldByAnother);
   // Bytes of neither kind, in memory; none at all.
   EXPECT_EQ(OpenMemory(Bytes{'M', 'Z'}).status, TESVAROV_NOT_AN_ICON_SOURCE);
   EXPECT_EQ(OpenMemory(Bytes{}).status, TESVAROV_NOT_AN_ICON_SOURCE);

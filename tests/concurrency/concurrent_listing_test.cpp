@@ -4,10 +4,11 @@
 // platform is shared by all. Under ThreadSanitizer (the tsan preset) a data
 // race fails the run even where the results agree.
 //
-// Modules are opened shared, so every thread also reads them by path. Icon
-// files are opened as Windows opens them, with share mode 0 (an exclusive
-// lock on Linux): a second opener at the same time is refused, by design,
-// so the threads read them from memory, as a caller holding the bytes does.
+// Every fixture is read by path through the command's platform, whose
+// reads let each other in, and from memory. Modules are read by path
+// through the program's platform too; its icon files are held alone on
+// Windows (share mode 0), where a second opener at the same time is
+// refused by design.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,7 +36,7 @@ constexpr unsigned kThreads = 8;
 struct Fixture {
   std::string path;
   testing::Bytes bytes;
-  bool readByPath = false;  // all but icon files
+  bool module = false;  // all but icon files
 };
 
 // Every file of the module and icon file fixtures, with its bytes.
@@ -48,7 +49,7 @@ std::vector<Fixture> LoadFixtures() {
       Fixture fixture{path, testing::ReadFileBytes(path)};
       const platform::Result<SourceKind> kind =
           SourceKindByContent(platform::MemorySource(fixture.bytes, path));
-      fixture.readByPath = !(kind && *kind == SourceKind::kIconFile);
+      fixture.module = !(kind && *kind == SourceKind::kIconFile);
       fixtures.push_back(std::move(fixture));
     }
   }
@@ -88,8 +89,9 @@ std::string Digest(const IconGroupListing& listing) {
   return digest;
 }
 
-// The digest of every source's listing, by source: each module by path and
-// from memory, each icon file from memory.
+// The digest of every source's listing, by source: each file by path on
+// the command's platform and from memory, each module by path on the
+// program's platform too.
 using Listings = std::map<std::string, std::string>;
 
 Listings ListInOrder(const std::vector<Fixture>& fixtures, const std::vector<size_t>& order) {
@@ -97,8 +99,10 @@ Listings ListInOrder(const std::vector<Fixture>& fixtures, const std::vector<siz
   Listings listings;
   for (size_t index : order) {
     const Fixture& fixture = fixtures[index];
-    if (fixture.readByPath) {
-      listings[fixture.path + " by path"] = Digest(
+    listings[fixture.path + " by path"] = Digest(ListIconGroups(
+        platform::PathSource(platform::Utf8SystemPlatform(), fixture.path), options));
+    if (fixture.module) {
+      listings[fixture.path + " by path on the program's platform"] = Digest(
           ListIconGroups(platform::PathSource(platform::SystemPlatform(), fixture.path), options));
     }
     listings[fixture.path + " from memory"] =
@@ -117,14 +121,14 @@ std::vector<size_t> OrderOfThread(unsigned thread, size_t count) {
 
 TEST(ConcurrentListing, EveryThreadListsEveryFixtureAsOneThreadAloneDoes) {
   const std::vector<Fixture> fixtures = LoadFixtures();
-  const auto byPath = static_cast<size_t>(std::count_if(
-      fixtures.begin(), fixtures.end(), [](const Fixture& f) { return f.readByPath; }));
-  const size_t iconFiles = fixtures.size() - byPath;
-  ASSERT_GE(byPath, 10U);
+  const auto modules = static_cast<size_t>(
+      std::count_if(fixtures.begin(), fixtures.end(), [](const Fixture& f) { return f.module; }));
+  const size_t iconFiles = fixtures.size() - modules;
+  ASSERT_GE(modules, 10U);
   ASSERT_GE(iconFiles, 5U);
 
   const Listings alone = ListInOrder(fixtures, OrderOfThread(0, fixtures.size()));
-  ASSERT_EQ(alone.size(), byPath * 2 + iconFiles);
+  ASSERT_EQ(alone.size(), modules * 3 + iconFiles * 2);
   // Most sources hold images: a run that read none would compare nothing.
   const auto withImages = std::count_if(alone.begin(), alone.end(), [](const auto& listing) {
     return listing.second.find(" bpp ") != std::string::npos;

@@ -10,6 +10,7 @@
 #include "iconengine/ico_file_reader.h"
 #include "platform/source.h"
 #include "tests/support/forwarding_platform.h"
+#include "tests/support/held_open.h"
 #include "tests/support/icon_bytes.h"
 #include "tests/support/test_paths.h"
 
@@ -225,10 +226,8 @@ TEST_P(ExtractFileIconTable, ResultAndEffect) {
     std::sort(expectedEntries.begin(), expectedEntries.end());
   }
   EXPECT_EQ(testing::FolderEntries(folder), expectedEntries) << "files left behind";
-  // Nothing of the source is still held: it opens with share mode 0 at once.
   if (testing::FileExists(source)) {
-    EXPECT_TRUE(platform::SystemPlatform().OpenForReading(source.c_str()).ok())
-        << "the source is still open";
+    EXPECT_FALSE(testing::HeldOpenHere(source)) << "the source is still open";
   }
 
   if (c.effect == Effect::kClipboard) {

@@ -165,15 +165,24 @@ TEST(ReadIcoFile, MissingFileOrFolderSaysWhich) {
   EXPECT_EQ(folder.failure().kind, FailureKind::kIsFolder);
 }
 
-TEST(ReadIcoFile, FileHeldByAnotherOpenerIsInUse) {
+// The Windows program reads an icon file alone (share mode 0), as it
+// always has: a second opener meanwhile is told the file is in use. Linux
+// holds no file against anyone.
+TEST(ReadIcoFile, FileTheProgramHoldsIsInUseOnWindowsAlone) {
   std::string path =
       WriteScratch("held.ico", testing::MakeIcoFile({testing::MakeDibImage({16, 16, 4})}));
   platform::Result<platform::FileHandle> held =
       platform::SystemPlatform().OpenForReading(path.c_str());
   ASSERT_TRUE(held.ok());
-  platform::Result<IconImageSetPtr> refused = ReadSystemFile(path);
-  ASSERT_FALSE(refused.ok());
-  EXPECT_EQ(refused.failure().kind, FailureKind::kInUse);
+  platform::Result<IconImageSetPtr> second = ReadSystemFile(path);
+#ifdef _WIN32
+  ASSERT_FALSE(second.ok());
+  EXPECT_EQ(second.failure().kind, FailureKind::kInUse);
+  EXPECT_EQ(second.failure().systemCode, 32U);  // ERROR_SHARING_VIOLATION
+#else
+  ASSERT_TRUE(second.ok());
+  EXPECT_EQ((*second)->imageCount, 1U);
+#endif
   held->reset();
   EXPECT_TRUE(ReadSystemFile(path).ok());
 }

@@ -143,12 +143,19 @@ TEST(WriteIcoFile, ShortImageIsCopiedWithoutTouchingMissingBytes) {
   EXPECT_EQ(Bytes(file.begin() + 22, file.end()), (Bytes{40, 0, 0, 0, 16, 0, 0, 0, 32, 0}));
 }
 
+// Through the program's platform and the command's, whose batches rewrite
+// their targets (MoveFileExA and MoveFileExW on Windows).
 TEST(WriteIcoFile, ReplacesALongerExistingFile) {
-  std::string path = JoinPath(testing::ScratchDir(), "existing.ico");
-  testing::WriteFileBytes(path, Bytes(100000, 0x77));
+  const std::string folder = testing::ScratchDir();
   IconImageSetPtr set = testing::IconImageSetOf({testing::MakeDibImage({16, 16, 1})});
-  Bytes file = WriteAndRead(*set, path);
-  EXPECT_EQ(file.size(), 22U + 8U + 40U + 16U * 4U + 16U * 4U);
+  for (platform::Platform* system :
+       {&platform::SystemPlatform(), &platform::Utf8SystemPlatform()}) {
+    const std::string path = JoinPath(folder, "existing.ico");
+    testing::WriteFileBytes(path, Bytes(100000, 0x77));
+    ASSERT_TRUE(WriteIcoFile(*system, *set, path.c_str()).ok());
+    EXPECT_EQ(testing::ReadFileBytes(path).size(), 22U + 8U + 40U + 16U * 4U + 16U * 4U);
+    EXPECT_EQ(testing::FolderEntries(folder), std::vector<std::string>{"existing.ico"});
+  }
 }
 
 TEST(WriteIcoFile, ReadWriteReadGivesTheSameImages) {
@@ -277,6 +284,8 @@ TEST(WriteIcoFile, MissingFolderCannotBeCreatedIn) {
   EXPECT_TRUE(testing::FolderEntries(folder).empty());
 }
 
+#ifdef _WIN32
+// The program holds a file it reads alone (share mode 0).
 TEST(WriteIcoFile, TargetHeldOpenIsRefusedAndLeftAlone) {
   std::string folder = testing::ScratchDir();
   std::string path = JoinPath(folder, "held.ico");
@@ -288,17 +297,53 @@ TEST(WriteIcoFile, TargetHeldOpenIsRefusedAndLeftAlone) {
   IconImageSetPtr set = testing::IconImageSetOf({testing::MakeDibImage({16, 16, 4})});
   const platform::Status written = WriteSystemFile(*set, path);
   ASSERT_FALSE(written.ok());
-#ifdef _WIN32
   // MoveFileExA refuses to replace a file that is open with
   // ERROR_ACCESS_DENIED, the code of a true refusal too; it is passed on.
   EXPECT_EQ(written.failure().kind, FailureKind::kAccessDenied);
-#else
-  EXPECT_EQ(written.failure().kind, FailureKind::kInUse);
-#endif
   held->reset();
   EXPECT_EQ(testing::ReadFileBytes(path), previous);
   EXPECT_EQ(testing::FolderEntries(folder), std::vector<std::string>{"held.ico"});
 }
+#else
+// Linux holds no file against a writer: the new file is renamed over the
+// target in one step, and readers who hold the old one, through any of the
+// system's platforms, go on reading it whole.
+TEST(WriteIcoFile, TargetIsReplacedUnderItsReadersWhoReadTheOldFileWhole) {
+  const std::string folder = testing::ScratchDir();
+  const std::string path = JoinPath(folder, "held.ico");
+  const Bytes previous = testing::MakeIcoFile(
+      {testing::MakeDibImage({32, 32, 8}, 3), testing::MakeDibImage({16, 16, 4})});
+  IconImageSetPtr set = testing::IconImageSetOf({testing::MakeDibImage({48, 48, 32}, 5)});
+  for (platform::Platform* writer :
+       {&platform::SystemPlatform(), &platform::Utf8SystemPlatform()}) {
+    testing::WriteFileBytes(path, previous);
+    std::vector<platform::FileHandle> readers;
+    for (platform::Platform* system : {&platform::SystemPlatform(), &platform::Utf8SystemPlatform(),
+                                       &platform::LibrarySystemPlatform()}) {
+      platform::Result<platform::FileHandle> reader = system->OpenForReading(path.c_str());
+      ASSERT_TRUE(reader.ok());
+      readers.push_back(std::move(*reader));
+    }
+    Bytes start(6);
+    ASSERT_TRUE(platform::ReadExactlyAt(*readers[0], 0, start).ok());
+
+    ASSERT_TRUE(WriteIcoFile(*writer, *set, path.c_str()).ok());
+
+    for (platform::FileHandle& reader : readers) {
+      Bytes whole(previous.size() + 1);
+      platform::Result<size_t> got = reader->ReadAt(0, whole);
+      ASSERT_TRUE(got.ok());
+      whole.resize(*got);
+      EXPECT_EQ(whole, previous);
+    }
+    const Bytes now = testing::ReadFileBytes(path);
+    ASSERT_GT(now.size(), 6U);
+    EXPECT_EQ(now[4], 1);  // the new file's one image
+    EXPECT_EQ(now[6], 48);
+    EXPECT_EQ(testing::FolderEntries(folder), std::vector<std::string>{"held.ico"});
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace tesvarov::iconengine

@@ -115,15 +115,22 @@ TEST(ListIconGroups, SaysWhyThereIsNothingToList) {
   EXPECT_EQ(GroupLabel(icon.groups[0]), "-");
 }
 
-// An icon file that another program holds open is in use, not broken.
-TEST(ListIconGroups, AnIconFileInUseSaysSo) {
+// An icon file that the Windows program holds alone is in use, not broken;
+// on Linux nothing is held against the listing.
+TEST(ListIconGroups, AnIconFileTheProgramHoldsIsInUseOnWindows) {
   const std::string path = CopiedAs("ico/rgba32.ico", "held.ico");
   const platform::Result<platform::FileHandle> held =
       platform::SystemPlatform().OpenForReading(path.c_str());
   ASSERT_TRUE(held.ok());
   const IconGroupListing listing = ListIconGroups(OnSystem(path));
+#ifdef _WIN32
   ASSERT_TRUE(listing.failure.has_value());
   EXPECT_EQ(listing.failure->kind, platform::FailureKind::kInUse);
+#else
+  EXPECT_FALSE(listing.failure.has_value());
+  ASSERT_EQ(listing.groups.size(), 1U);
+  EXPECT_NE(listing.groups[0].set, nullptr);
+#endif
 }
 
 // The same bytes give the same groups, whether they are named by a path,

@@ -64,16 +64,17 @@ def test_failures_by_kind(tmp_path, what, fail, kind, status, system_code):
     assert str(failure), "a failure says what happened"
 
 
-def test_a_file_another_program_holds(tmp_path):
+def test_a_file_another_program_holds_and_locks_opens(tmp_path):
+    # The module takes no lock of its own and heeds none: another program's
+    # exclusive lock, and the module's own sources open on the same file,
+    # stop no one.
     held = tmp_path / "held.ico"
     shutil.copy(ICONS / "mono.ico", held)
-    with open(held, "rb") as holder:
+    with open(held, "rb") as holder, tesvarov.open(held) as first:
         fcntl.flock(holder, fcntl.LOCK_EX)
-        with pytest.raises(tesvarov.Unreadable) as caught:
-            tesvarov.open(held)
-    assert (caught.value.status, caught.value.system_code) == ("in_use", errno.EWOULDBLOCK)
-    with tesvarov.open(held) as source:
-        assert source.kind == "icon file"
+        with tesvarov.open(held) as second:
+            assert (first.kind, second.kind) == ("icon file", "icon file")
+            assert second.groups[0].ico() == first.groups[0].ico()
 
 
 def test_a_file_the_user_may_not_read(tmp_path):

@@ -29,9 +29,8 @@ def outcome(path):
 
 
 def test_four_threads_give_what_one_does():
-    # Each file is read by one thread at a time: opening an .ico file locks
-    # it as Windows' share mode 0 does.
-    files = icon_sources() * 3
+    # Each file four times in a row: the threads read it at the same time.
+    files = [path for path in icon_sources() for _ in range(4)]
     alone = [outcome(path) for path in files]
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         assert list(pool.map(outcome, files)) == alone
