@@ -166,7 +166,8 @@ function(tesvarov_enforce_layers)
   _tesvarov_see(tesvarov_shared PRIVATE tesvarov_capi)
   if(TARGET tesvarov_python)
     # The Python module: its own folder, and the C API's header through the library.
-    _tesvarov_layer(tesvarov_python PATHS python TARGETS tesvarov_python)
+    _tesvarov_layer(tesvarov_python PATHS python
+      TARGETS tesvarov_python tesvarov_python_objects)
   endif()
 
   if(WIN32)
