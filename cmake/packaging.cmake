@@ -91,7 +91,7 @@ ${tesvarov_about}
 
 The module tesvarov opens paths, file objects and bytes, lists their
 icon groups and images, and gives a group's .ico bytes and the best
-image for a size as PNG bytes or RGBA pixels.")
+image for a size as PNG bytes or RGBA pixels. It carries its type stubs.")
 
 # tesvarov: the commands. The clipboard loads libX11 when it is first used,
 # which dpkg-shlibdeps cannot see; without it only --clipboard fails.

@@ -1,6 +1,7 @@
 #include "python/failures.h"
 
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <string>
 
@@ -15,6 +16,9 @@ namespace {
 enum class Kind : std::size_t {
   kInvalidArgument,
   kUnreadable,
+  kFileNotFound,
+  kAccessDenied,
+  kIsAFolder,
   kOutOfMemory,
   kNotAnIconSource,
   kMalformed,
@@ -28,25 +32,38 @@ enum class Kind : std::size_t {
 struct KindClass {
   const char* name;
   const char* doc;
-  PyObject* pythonBase;  // a built-in exception it also is, or null
+  Kind parent;        // kCount: tesvarov.Error itself
+  PyObject* builtIn;  // a built-in exception it also is, or null
+  int defaultErrno;   // the errno of the kind when the system gave none, or 0
 };
 
+// A file that cannot be read is an OSError, as Python's open() raises it:
+// FileNotFoundError, PermissionError and IsADirectoryError where the kind
+// is one of those, a plain OSError for the others. Parents come first.
 const std::array<KindClass, static_cast<std::size_t>(Kind::kCount)> kKindClasses = {{
     {"InvalidArgument", "An argument the library refuses: a size of 0, a group beyond the count.",
-     PyExc_ValueError},
+     Kind::kCount, PyExc_ValueError, 0},
     {"Unreadable",
-     "The file cannot be read: not found, access denied, in use, a folder, a refused read.",
-     nullptr},
-    {"OutOfMemory", "The library ran out of memory.", PyExc_MemoryError},
-    {"NotAnIconSource", "Neither an icon file nor a module.", nullptr},
+     "The file cannot be read: not found, access denied, in use, a folder, a refused read. "
+     "Also an OSError, with errno, strerror (the library's words) and filename.",
+     Kind::kCount, PyExc_OSError, 0},
+    {"FileNotFound", "No file of that name; also a FileNotFoundError.", Kind::kUnreadable,
+     PyExc_FileNotFoundError, ENOENT},
+    {"AccessDenied", "The file may not be read; also a PermissionError.", Kind::kUnreadable,
+     PyExc_PermissionError, EACCES},
+    {"IsAFolder", "A folder, not a file; also an IsADirectoryError.", Kind::kUnreadable,
+     PyExc_IsADirectoryError, EISDIR},
+    {"OutOfMemory", "The library ran out of memory.", Kind::kCount, PyExc_MemoryError, 0},
+    {"NotAnIconSource", "Neither an icon file nor a module.", Kind::kCount, nullptr, 0},
     {"Malformed",
      "Bytes that break their own layout: truncated, a bad signature or header, a looping "
      "resource directory, too large, an image the group names but the module lacks.",
-     nullptr},
-    {"NoIcon", "A module without icon groups.", nullptr},
-    {"NoImage", "A group without images, or none fit for what was asked.", nullptr},
-    {"CannotDraw", "An image that cannot be drawn or encoded as PNG.", nullptr},
-    {"Unsupported", "Not offered by this build of the library.", nullptr},
+     Kind::kCount, nullptr, 0},
+    {"NoIcon", "A module without icon groups.", Kind::kCount, nullptr, 0},
+    {"NoImage", "A group without images, or none fit for what was asked.", Kind::kCount, nullptr,
+     0},
+    {"CannotDraw", "An image that cannot be drawn or encoded as PNG.", Kind::kCount, nullptr, 0},
+    {"Unsupported", "Not offered by this build of the library.", Kind::kCount, nullptr, 0},
 }};
 
 struct StatusName {
@@ -58,10 +75,10 @@ struct StatusName {
 const StatusName kStatusNames[] = {
     {TESVAROV_INVALID_ARGUMENT, "invalid_argument", Kind::kInvalidArgument},
     {TESVAROV_CANNOT_OPEN, "cannot_open", Kind::kUnreadable},
-    {TESVAROV_NOT_FOUND, "not_found", Kind::kUnreadable},
-    {TESVAROV_ACCESS_DENIED, "access_denied", Kind::kUnreadable},
+    {TESVAROV_NOT_FOUND, "not_found", Kind::kFileNotFound},
+    {TESVAROV_ACCESS_DENIED, "access_denied", Kind::kAccessDenied},
     {TESVAROV_IN_USE, "in_use", Kind::kUnreadable},
-    {TESVAROV_IS_FOLDER, "is_folder", Kind::kUnreadable},
+    {TESVAROV_IS_FOLDER, "is_folder", Kind::kIsAFolder},
     {TESVAROV_READ_FAILED, "read_failed", Kind::kUnreadable},
     {TESVAROV_OUT_OF_MEMORY, "out_of_memory", Kind::kOutOfMemory},
     {TESVAROV_NOT_AN_ICON_SOURCE, "not_an_icon_source", Kind::kNotAnIconSource},
@@ -107,22 +124,54 @@ void DefineFailureClasses(py::module_& module) {
   error.attr("detail") = 0;
   for (std::size_t kind = 0; kind < kKindClasses.size(); ++kind) {
     const KindClass& entry = kKindClasses[kind];
-    py::tuple bases = entry.pythonBase == nullptr
-                          ? py::make_tuple(error)
-                          : py::make_tuple(error, py::handle(entry.pythonBase));
+    const py::handle parent = entry.parent == Kind::kCount
+                                  ? error
+                                  : py::handle(kindClasses[static_cast<std::size_t>(entry.parent)]);
+    py::tuple bases = entry.builtIn == nullptr ? py::make_tuple(parent)
+                                               : py::make_tuple(parent, py::handle(entry.builtIn));
     kindClasses[kind] = NewClass(module, entry.name, entry.doc, bases.ptr());
   }
 }
 
-void RaiseFailure(tesvarov_status status, const tesvarov_failure& given) {
+namespace {
+
+// The exception's arguments. An OSError takes (errno, strerror, filename),
+// so that str() reads as Python's own ("[Errno 2] the file does not exist:
+// 'app.exe'") with the library's words as its strerror.
+py::object NewException(PyObject* type, const KindClass* entry, const tesvarov_failure& failure,
+                        const py::str& words, py::handle filename) {
+  const bool isOsError = PyObject_IsSubclass(type, PyExc_OSError) == 1;
+  const int code = failure.system_code != 0 ? static_cast<int>(failure.system_code)
+                   : entry != nullptr       ? entry->defaultErrno
+                                            : 0;
+  py::tuple arguments = py::make_tuple(words);
+  if (isOsError && code != 0) {
+    arguments =
+        filename.is_none() ? py::make_tuple(code, words) : py::make_tuple(code, words, filename);
+  }
+  py::object exception =
+      py::reinterpret_steal<py::object>(PyObject_CallObject(type, arguments.ptr()));
+  if (!exception) throw py::error_already_set();
+  if (isOsError && code == 0) {
+    exception.attr("strerror") = words;
+    exception.attr("filename") = filename;
+  }
+  return exception;
+}
+
+}  // namespace
+
+void RaiseFailure(tesvarov_status status, const tesvarov_failure& given, py::handle filename) {
   tesvarov_failure failure = given;
   if (failure.status == TESVAROV_OK) failure.status = status;
 
   PyObject* type = errorClass;
+  const KindClass* entry = nullptr;
   std::string name = "status_" + std::to_string(static_cast<int>(failure.status));
   for (const StatusName& known : kStatusNames) {
     if (known.status == failure.status) {
       type = kindClasses[static_cast<std::size_t>(known.kind)];
+      entry = &kKindClasses[static_cast<std::size_t>(known.kind)];
       name = known.name;
       break;
     }
@@ -130,9 +179,8 @@ void RaiseFailure(tesvarov_status status, const tesvarov_failure& given) {
 
   const LibraryBuffer<char> text(tesvarov_failure_text(&failure));
   const char* message = text ? text.get() : tesvarov_status_text(failure.status);
-  py::object exception = py::reinterpret_steal<py::object>(
-      PyObject_CallFunctionObjArgs(type, TextOf(message).ptr(), nullptr));
-  if (!exception) throw py::error_already_set();
+  py::object exception =
+      NewException(type, entry, failure, TextOf(message), filename ? filename : py::none());
   exception.attr("status") = name;
   exception.attr("system_code") = failure.system_code;
   exception.attr("detail") = failure.detail;

@@ -5,8 +5,8 @@
 
 namespace tesvarov::python {
 
-OpenSource::OpenSource(SourceHandle handle, HeldInput input)
-    : input_(std::move(input)), handle_(std::move(handle)) {}
+OpenSource::OpenSource(SourceHandle handle, HeldInput input, pybind11::object filename)
+    : input_(std::move(input)), handle_(std::move(handle)), filename_(std::move(filename)) {}
 
 void OpenSource::Close() {
   {

@@ -22,7 +22,9 @@ using SourceHandle = std::unique_ptr<tesvarov_source, SourceClose>;
 
 class OpenSource {
  public:
-  OpenSource(SourceHandle handle, HeldInput input);
+  // `filename` (str, bytes or None) names the file in the OSError of a read
+  // that fails.
+  OpenSource(SourceHandle handle, HeldInput input, pybind11::object filename);
   // Destroyed with the GIL held, by the last Python object that shares it.
   ~OpenSource() = default;
   OpenSource(const OpenSource&) = delete;
@@ -54,7 +56,7 @@ class OpenSource {
     tesvarov_failure failure{};
     const tesvarov_status status =
         Run([&](tesvarov_source* source) { return call(source, &failure); });
-    Check(status, failure);
+    Check(status, failure, filename_);
   }
 
   // Closes the source and lets go of what it read; again is harmless.
@@ -67,6 +69,7 @@ class OpenSource {
   // is let go only once the source is closed.
   HeldInput input_;
   SourceHandle handle_;
+  pybind11::object filename_;
 };
 
 }  // namespace tesvarov::python

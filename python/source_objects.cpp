@@ -10,6 +10,9 @@ namespace py = pybind11;
 namespace tesvarov::python {
 namespace {
 
+// tesvarov.Kind, an enum.Enum; the module's attribute holds the reference.
+PyObject* kindEnum = nullptr;
+
 // A buffer the library hands out through `call(handle, &bytes, &size,
 // failure)`, as Python bytes.
 template <typename Call>
@@ -120,9 +123,11 @@ Source::Source(std::shared_ptr<OpenSource> source) : source_(std::move(source)) 
   }
 }
 
-const char* Source::kind() const {
-  return kind_ == TESVAROV_KIND_ICON_FILE ? "icon file" : "module";
+const char* Source::KindName() const {
+  return kind_ == TESVAROV_KIND_ICON_FILE ? "ICON_FILE" : "MODULE";
 }
+
+py::object Source::kind() const { return py::handle(kindEnum).attr(KindName()); }
 
 py::bytes Source::BestPng(uint32_t size, std::size_t group) {
   return LibraryBytes(*source_, [size, group](tesvarov_source* handle, uint8_t** bytes,
@@ -141,11 +146,17 @@ py::tuple Source::BestRgba(uint32_t size, std::size_t group) {
 
 std::string Source::Describe() const {
   const std::size_t count = groups_.size();
-  return std::string("<tesvarov.Source ") + kind() + ", " + std::to_string(count) +
+  return std::string("<tesvarov.Source ") + KindName() + ", " + std::to_string(count) +
          (count == 1 ? " group" : " groups") + (closed() ? ", closed>" : ">");
 }
 
 void DefineSourceClasses(py::module_& module) {
+  const py::object kinds = py::module_::import("enum").attr("Enum")(
+      "Kind", py::make_tuple("MODULE", "ICON_FILE"), py::arg("module") = "tesvarov");
+  kinds.attr("__doc__") = "What a source is: a module (PE or NE) or an icon file.";
+  kindEnum = kinds.inc_ref().ptr();
+  module.add_object("Kind", kinds);
+
   py::class_<Image>(module, "Image", "One image of a group, as the source describes it.")
       .def_property_readonly("width", [](const Image& image) { return image.info().width; })
       .def_property_readonly("height", [](const Image& image) { return image.info().height; })
@@ -153,8 +164,14 @@ void DefineSourceClasses(py::module_& module) {
                              [](const Image& image) { return image.info().bits_per_pixel; })
       .def_property_readonly("is_png", [](const Image& image) { return image.info().is_png != 0; })
       .def_property_readonly(
-          "size", [](const Image& image) { return image.info().size; },
-          "The image's bytes as the source stores them.")
+          "size",
+          [](const Image& image) {
+            return py::make_tuple(image.info().width, image.info().height);
+          },
+          "(width, height) in pixels, as in Pillow.")
+      .def_property_readonly(
+          "byte_count", [](const Image& image) { return image.info().size; },
+          "The number of bytes the source stores for the image.")
       .def_property_readonly("index", &Image::index)
       .def("bytes", &Image::Bytes, "The image as the source stores it: a DIB or a PNG file.")
       .def("rgba", &Image::Rgba,
@@ -172,7 +189,7 @@ void DefineSourceClasses(py::module_& module) {
       .def("__repr__", &Group::Describe);
 
   py::class_<Source>(module, "Source", "An open icon file or module; also a context manager.")
-      .def_property_readonly("kind", &Source::kind, "\"module\" or \"icon file\".")
+      .def_property_readonly("kind", &Source::kind, "tesvarov.Kind.MODULE or .ICON_FILE.")
       .def_property_readonly("groups", &Source::groups,
                              "The icon groups, in the order the Windows loader enumerates them.")
       .def_property_readonly("closed", &Source::closed)

@@ -60,7 +60,8 @@ class Source {
  public:
   explicit Source(std::shared_ptr<OpenSource> source);
 
-  const char* kind() const;
+  // A member of tesvarov.Kind.
+  pybind11::object kind() const;
   const pybind11::list& groups() const { return groups_; }
   pybind11::bytes BestPng(uint32_t size, std::size_t group);
   pybind11::tuple BestRgba(uint32_t size, std::size_t group);
@@ -69,6 +70,8 @@ class Source {
   std::string Describe() const;
 
  private:
+  const char* KindName() const;
+
   std::shared_ptr<OpenSource> source_;
   tesvarov_kind kind_;
   pybind11::list groups_;

@@ -1,7 +1,8 @@
-// tesvarov.open's argument, told apart by its type: a path (str, os.PathLike,
-// or bytes without a NUL byte, as open() takes them), the content itself
-// (bytes holding a NUL byte, which no path can, bytearray, memoryview or any
-// other contiguous buffer), or a file object (by its descriptor).
+// tesvarov.open's arguments: a path (str, bytes or os.PathLike, as open()
+// takes them), a binary file object (by its descriptor where it has a real
+// one, else by the bytes its read() gives), or the content itself, given
+// explicitly as data= (bytes, bytearray, memoryview or any contiguous
+// buffer). Content is never guessed from a source's bytes.
 #pragma once
 
 #include <memory>
@@ -13,7 +14,9 @@
 namespace tesvarov::python {
 
 // Raises a tesvarov.Error when the library refuses the source, TypeError for
-// an argument of none of these kinds, ValueError for a path with a NUL.
-std::shared_ptr<OpenSource> OpenAnySource(const pybind11::object& given);
+// an argument of none of these kinds (or both given, or neither), ValueError
+// for a path with a NUL.
+std::shared_ptr<OpenSource> OpenAnySource(const pybind11::object& given,
+                                          const pybind11::object& data);
 
 }  // namespace tesvarov::python

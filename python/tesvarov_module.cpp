@@ -1,4 +1,6 @@
-// The Python module `tesvarov`, on the C API alone (tesvarov/tesvarov.h).
+// The Python module `tesvarov` (its compiled part, tesvarov._tesvarov, which
+// the package's __init__.py re-exports), on the C API alone
+// (tesvarov/tesvarov.h).
 //
 // Written with pybind11 (Debian's pybind11-dev) rather than the bare CPython
 // API: Source, Group and Image are typed classes whose lifetimes pybind11
@@ -15,7 +17,7 @@
 
 namespace py = pybind11;
 
-PYBIND11_MODULE(tesvarov, module) {
+PYBIND11_MODULE(_tesvarov, module) {
   module.doc() =
       "The icons of Windows files (.ico files and the icon groups of PE and NE modules), "
       "read in-process by libtesvarov. Modules are read as data; no code of theirs runs.";
@@ -26,14 +28,14 @@ PYBIND11_MODULE(tesvarov, module) {
 
   module.def(
       "open",
-      [](const py::object& source) {
-        return tesvarov::python::Source(tesvarov::python::OpenAnySource(source));
+      [](const py::object& source, const py::object& data) {
+        return tesvarov::python::Source(tesvarov::python::OpenAnySource(source, data));
       },
-      py::arg("source"),
-      "Opens an icon file or a module: a path (str, bytes or os.PathLike), a file object "
-      "(read through its descriptor, which must stay open), or the content as bytes, "
-      "bytearray or memoryview (held, and not to be changed, until the source closes). "
-      "bytes are a path, as for open(), unless they hold a NUL byte, which no path can.");
+      py::arg("source") = py::none(), py::kw_only(), py::arg("data") = py::none(),
+      "Opens an icon file or a module: a path (str, bytes or os.PathLike, as open() takes "
+      "them), a binary file object (through a duplicate of its descriptor where it has one, "
+      "else by the bytes its read() gives), or its content given as data= (bytes, bytearray, "
+      "memoryview: held, and not to be changed, until the source closes).");
   module.def(
       "library_version", [] { return tesvarov_version(); },
       "The version of the libtesvarov this module runs on.");

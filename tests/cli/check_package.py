@@ -51,7 +51,9 @@ def expected_packages(libdir, python_module):
             "section": "libdevel",
         },
         "python3-tesvarov": {
-            "files": {f"{dist}/{python_module}", f"{dist}/tesvarov-1.0.0.dist-info/METADATA",
+            "files": {f"{dist}/{python_module}", f"{dist}/tesvarov/__init__.py",
+                      f"{dist}/tesvarov/__init__.pyi", f"{dist}/tesvarov/py.typed",
+                      f"{dist}/tesvarov-1.0.0.dist-info/METADATA",
                       f"{dist}/tesvarov-1.0.0.dist-info/top_level.txt"}
                      | documents("python3-tesvarov"),
             "depends": {f"libtesvarov1 (>= {VERSION})", "libc6"} | python_versions(python_module),
@@ -277,8 +279,9 @@ def main():
         run(["dpkg-deb", "-x", deb, str(root)], check=True)
     library_root = scratch / "libtesvarov1"
     run(["dpkg-deb", "-R", debs["libtesvarov1"], str(library_root)], check=True)
-    modules = list((root / "usr/lib/python3/dist-packages").glob("tesvarov.*.so"))
-    python_module = modules[0].name if len(modules) == 1 else "tesvarov.<no single module>.so"
+    modules = list((root / "usr/lib/python3/dist-packages/tesvarov").glob("_tesvarov.*.so"))
+    python_module = (f"tesvarov/{modules[0].name}" if len(modules) == 1
+                     else "tesvarov/_tesvarov.<no single module>.so")
 
     problems = check_contents(debs, expected_packages(libdir, python_module))
     problems += check_library_control(library_root,

@@ -43,7 +43,7 @@ def library_outcome(tesvarov, path):
         with tesvarov.open(path) as source:
             groups = [f"{group.name} {hashlib.sha256(group.ico()).hexdigest()}"
                       for group in source.groups]
-            return "\n".join([source.kind, *groups])
+            return "\n".join([source.kind.name, *groups])
     except tesvarov.Error as failure:
         return f"failed: {failure.status} {failure}"
 

@@ -1,6 +1,7 @@
 """Failures: a subclass of tesvarov.Error for each kind, with the status's
-name, the system's code and the library's words; and hostile bytes, which
-raise nothing but tesvarov.Error and never bring the interpreter down."""
+name, the system's code and the library's words; a file that cannot be read
+is the OSError that Python's open() raises; and hostile bytes, which raise
+nothing but tesvarov.Error and never bring the interpreter down."""
 import collections
 import errno
 import fcntl
@@ -9,6 +10,7 @@ import random
 import shutil
 import subprocess
 import sys
+from pathlib import Path
 
 import pytest
 
@@ -26,15 +28,15 @@ class DescriptorNotOpen:
 FAILURES = [
     # what, how it fails, the class, the status, the system's code
     ("a missing file", lambda tmp: tesvarov.open(tmp / "missing.exe"),
-     tesvarov.Unreadable, "not_found", errno.ENOENT),
-    ("a folder", lambda tmp: tesvarov.open(tmp), tesvarov.Unreadable, "is_folder", 0),
+     tesvarov.FileNotFound, "not_found", errno.ENOENT),
+    ("a folder", lambda tmp: tesvarov.open(tmp), tesvarov.IsAFolder, "is_folder", 0),
     ("a descriptor of no file", lambda tmp: tesvarov.open(DescriptorNotOpen()),
      tesvarov.Unreadable, "cannot_open", errno.EBADF),
-    ("a text file", lambda tmp: tesvarov.open(b"just some words\0 and more"),
+    ("a text file", lambda tmp: tesvarov.open(data=b"just some words\0 and more"),
      tesvarov.NotAnIconSource, "not_an_icon_source", 0),
     ("a module without icons", lambda tmp: tesvarov.open(MODULES / "no-icon-x64.dll"),
      tesvarov.NoIcon, "no_icon", 0),
-    ("a cut .ico file", lambda tmp: tesvarov.open((ICONS / "rgba32.ico").read_bytes()[:-1]),
+    ("a cut .ico file", lambda tmp: tesvarov.open(data=(ICONS / "rgba32.ico").read_bytes()[:-1]),
      tesvarov.Malformed, "truncated", 0),
     ("a group naming a missing image",
      lambda tmp: tesvarov.open(MODULES / "missing-icon-x86.dll").groups[0].images,
@@ -73,7 +75,7 @@ def test_a_file_another_program_holds_and_locks_opens(tmp_path):
     with open(held, "rb") as holder, tesvarov.open(held) as first:
         fcntl.flock(holder, fcntl.LOCK_EX)
         with tesvarov.open(held) as second:
-            assert (first.kind, second.kind) == ("icon file", "icon file")
+            assert (first.kind, second.kind) == (tesvarov.Kind.ICON_FILE, tesvarov.Kind.ICON_FILE)
             assert second.groups[0].ico() == first.groups[0].ico()
 
 
@@ -88,21 +90,50 @@ def test_a_file_the_user_may_not_read(tmp_path):
         as_user = ["setpriv", "--bounding-set=-dac_override,-dac_read_search"]
     check = ("import sys, tesvarov\n"
              "try:\n    tesvarov.open(sys.argv[1])\n"
-             "except tesvarov.Unreadable as failure:\n"
-             "    print(failure.status, failure.system_code)")
+             "except PermissionError as failure:\n"
+             "    assert isinstance(failure, tesvarov.AccessDenied)\n"
+             "    print(failure.status, failure.system_code, failure.errno, failure.filename)")
     run = subprocess.run([*as_user, sys.executable, "-c", check, str(secret)],
                          capture_output=True, text=True, check=True)
-    assert run.stdout.split() == ["access_denied", str(errno.EACCES)], run.stderr
+    assert run.stdout.split() == ["access_denied", str(errno.EACCES), str(errno.EACCES),
+                                  str(secret)], run.stderr
 
 
 def test_failure_words_and_details():
     with pytest.raises(tesvarov.Unreadable) as caught:
         tesvarov.open("/nonexistent/app.exe")
-    assert str(caught.value) == "the file does not exist"
+    assert str(caught.value) == "[Errno 2] the file does not exist: '/nonexistent/app.exe'"
+    assert caught.value.strerror == "the file does not exist"
     with pytest.raises(tesvarov.CannotDraw) as caught:
         tesvarov.open(IMAGING / "refused/rle.ico").groups[0].images[0].rgba()
     assert caught.value.detail != 0
     assert isinstance(tesvarov.InvalidArgument("x"), ValueError)
+
+
+@pytest.mark.parametrize("how", ["str", "pathlib", "bytes"])
+def test_unreadable_files_raise_what_pythons_open_raises(tmp_path, how):
+    # Python's own open() is the oracle: the same OSError subclass, errno
+    # and filename; the library's words are the strerror.
+    make = {"str": str, "pathlib": lambda path: path, "bytes": os.fsencode}[how]
+    for path, words in [(tmp_path / "missing.exe", "does not exist"), (tmp_path, "is a folder")]:
+        given = make(path)
+        with pytest.raises(OSError) as theirs:
+            open(given, "rb")
+        with pytest.raises(tesvarov.Unreadable) as ours:
+            tesvarov.open(given)
+        assert isinstance(ours.value, type(theirs.value)), (ours.value, theirs.value)
+        assert isinstance(ours.value, tesvarov.Error)
+        assert ours.value.errno == theirs.value.errno
+        assert ours.value.filename == os.fspath(given)
+        assert words in ours.value.strerror and words in str(ours.value)
+        assert str(ours.value).startswith(f"[Errno {theirs.value.errno}] ")
+
+
+def test_a_descriptor_of_no_file_is_a_plain_oserror():
+    with pytest.raises(OSError) as caught:
+        tesvarov.open(DescriptorNotOpen())
+    assert type(caught.value) is tesvarov.Unreadable
+    assert (caught.value.errno, caught.value.filename) == (errno.EBADF, None)
 
 
 def exercise(given):
@@ -117,7 +148,8 @@ def exercise(given):
             failures.append(type(failure).__name__)
             return None
 
-    source = attempt(lambda: tesvarov.open(given))
+    source = attempt(lambda: tesvarov.open(given) if isinstance(given, Path)
+                     else tesvarov.open(data=given))
     if source is None:
         return failures
     with source:

@@ -4,6 +4,7 @@ import gc
 import importlib.metadata
 import io
 import os
+import zipfile
 
 import pytest
 
@@ -19,7 +20,7 @@ def describe_source(source):
     """Everything a source tells, as plain values, for comparing two sources."""
     groups = []
     for group in source.groups:
-        images = [(image.width, image.height, image.bits_per_pixel, image.is_png, image.size,
+        images = [(image.size, image.bits_per_pixel, image.is_png, image.byte_count,
                    image.bytes()) for image in group.images]
         groups.append((group.name, images, group.ico()))
     return source.kind, groups
@@ -35,11 +36,36 @@ class PathLike:
         return str(self.path)
 
 
+class Reader:
+    """A file object with read() alone, as an HTTP response is."""
+
+    def __init__(self, content):
+        self.content = content
+
+    def read(self):
+        return self.content
+
+
+def zip_member(path):
+    """A zipfile member of the fixture, opened for reading."""
+    archive = io.BytesIO()
+    with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as writing:
+        writing.writestr(path.name, path.read_bytes())
+    return zipfile.ZipFile(archive).open(path.name)
+
+
 SOURCE_KINDS = {
     "str path": str,
     "bytes path": os.fsencode,
     "pathlib path": lambda path: path,
     "os.PathLike": PathLike,
+    "file object": lambda path: open(path, "rb"),
+    "unbuffered file object": lambda path: open(path, "rb", buffering=0),
+    "io.BytesIO": lambda path: io.BytesIO(path.read_bytes()),
+    "zipfile member": zip_member,
+    "a reader without fileno()": lambda path: Reader(path.read_bytes()),
+}
+CONTENT_KINDS = {
     "bytes": lambda path: path.read_bytes(),
     "bytearray": lambda path: bytearray(path.read_bytes()),
     "memoryview": lambda path: memoryview(path.read_bytes()),
@@ -54,20 +80,21 @@ def test_every_kind_of_source_gives_the_same_groups(fixture):
     for kind, make in SOURCE_KINDS.items():
         with tesvarov.open(make(fixture)) as source:
             assert describe_source(source) == expected, kind
-    with open(fixture, "rb") as file, tesvarov.open(file) as source:
-        assert describe_source(source) == expected, "file object"
+    for kind, make in CONTENT_KINDS.items():
+        with tesvarov.open(data=make(fixture)) as source:
+            assert describe_source(source) == expected, kind
 
 
 @pytest.mark.parametrize("fixture, kind, names", [
-    ("module/one-group-x64.dll", "module", [1]),
-    ("module/three-groups-x86.dll", "module", ["ALPHA", "ZETA", 4]),
-    ("module/library.icl", "module", ["BIRD", 2, 1]),
-    ("module/latin-name-x64.dll", "module", ["ÄPFEL"]),
-    ("ico/rgba32.ico", "icon file", [None]),
+    ("module/one-group-x64.dll", tesvarov.Kind.MODULE, [1]),
+    ("module/three-groups-x86.dll", tesvarov.Kind.MODULE, ["ALPHA", "ZETA", 4]),
+    ("module/library.icl", tesvarov.Kind.MODULE, ["BIRD", 2, 1]),
+    ("module/latin-name-x64.dll", tesvarov.Kind.MODULE, ["ÄPFEL"]),
+    ("ico/rgba32.ico", tesvarov.Kind.ICON_FILE, [None]),
 ])
 def test_kinds_and_group_names(fixture, kind, names):
     with tesvarov.open(MODULES.parent / fixture) as source:
-        assert source.kind == kind
+        assert source.kind is kind
         assert [group.name for group in source.groups] == names
         assert [group.index for group in source.groups] == list(range(len(names)))
 
@@ -81,8 +108,9 @@ def test_images_as_the_group_lists_them():
         images = source.groups[0].images
         assert [(i.width, i.height, i.bits_per_pixel, i.is_png) for i in images] == [
             (256, 256, 32, True), (32, 32, 4, False)]
+        assert [i.size for i in images] == [(256, 256), (32, 32)]
         assert [i.bytes() for i in images] == [image("png256"), image("a")]
-        assert [i.size for i in images] == [len(image("png256")), len(image("a"))]
+        assert [i.byte_count for i in images] == [len(image("png256")), len(image("a"))]
     with tesvarov.open(MODULES / "library.icl") as source:
         bird = source.groups[0]
         assert [(i.width, i.height, i.bits_per_pixel, i.is_png) for i in bird.images] == [
@@ -91,7 +119,7 @@ def test_images_as_the_group_lists_them():
 
 
 def test_groups_and_images_outlive_the_source_object_but_not_its_closing():
-    source = tesvarov.open(bytearray((MODULES / "one-group-x64.dll").read_bytes()))
+    source = tesvarov.open(data=bytearray((MODULES / "one-group-x64.dll").read_bytes()))
     group = source.groups[0]
     image = group.images[2]
     del source
@@ -111,7 +139,7 @@ def test_groups_and_images_outlive_the_source_object_but_not_its_closing():
 
 def test_content_is_held_unchanged_while_the_source_is_open():
     content = bytearray((ICONS / "rgba32.ico").read_bytes())
-    source = tesvarov.open(content)
+    source = tesvarov.open(data=content)
     with pytest.raises(BufferError):
         content.extend(b"more")
     source.close()
@@ -128,13 +156,35 @@ def test_a_file_object_may_be_closed_once_opened():
     source.close()
 
 
+def test_content_is_given_explicitly_never_guessed():
+    content = (ICONS / "rgba32.ico").read_bytes()
+    # bytes in the place of a source are a path, as for open(): these hold a
+    # NUL byte, which no path can.
+    with pytest.raises(ValueError, match="null"):
+        tesvarov.open(content)
+    with pytest.raises(TypeError, match="data="):
+        tesvarov.open(bytearray(content))
+    with pytest.raises(TypeError, match="not both"):
+        tesvarov.open(ICONS / "rgba32.ico", data=content)
+    with tesvarov.open(data=content) as source:
+        assert source.kind is tesvarov.Kind.ICON_FILE
+
+
 def test_what_open_refuses_before_reading():
     with pytest.raises(TypeError, match="not int"):
         tesvarov.open(3)
+    with pytest.raises(TypeError, match="not NoneType"):
+        tesvarov.open()
     with pytest.raises(ValueError, match="null"):
         tesvarov.open("a\0b")
-    with pytest.raises(io.UnsupportedOperation):
-        tesvarov.open(io.BytesIO(b"\0\0\1\0"))  # a file object without a descriptor
+    with pytest.raises(TypeError, match="bytes-like"):
+        tesvarov.open(data="not bytes")
+    with pytest.raises(TypeError, match="binary file object: read\\(\\) gave str"):
+        tesvarov.open(Reader("some text"))
+    closed = io.BytesIO(b"\0\0\1\0")
+    closed.close()
+    with pytest.raises(ValueError, match="closed"):
+        tesvarov.open(closed)
 
 
 def test_version_and_licence():

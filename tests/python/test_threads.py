@@ -64,7 +64,7 @@ def test_library_calls_let_other_threads_run():
         return counter - before
 
     interval = sys.getswitchinterval()
-    source = tesvarov.open((IMAGING / "several.ico").read_bytes())
+    source = tesvarov.open(data=(IMAGING / "several.ico").read_bytes())
     sys.setswitchinterval(1000)
     counting = threading.Thread(target=count)
     try:
