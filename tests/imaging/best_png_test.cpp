@@ -116,7 +116,9 @@ TEST(WriteBestImagePng, TheFileIsOneWrite) {
     testing::RecordingSink sink;
     ASSERT_TRUE(WriteBestImagePng(*set, size, sink));
     ASSERT_EQ(sink.pieces().size(), 1U);
-    EXPECT_EQ(sink.pieces()[0], *BestImagePng(*set, size));
+    const platform::Result<Bytes> best = BestImagePng(*set, size);
+    ASSERT_TRUE(best);
+    EXPECT_EQ(sink.pieces()[0], *best);
 
     testing::RecordingSink refusing;
     refusing.FailFromWrite(1);

@@ -331,7 +331,7 @@ std::string CheckModuleIconGroups(platform::Platform& system, const std::string&
   if (!opened) return {};
   platform::Module& module = **opened;
   const platform::Result<std::vector<platform::ResourceName>> listed =
-      platform::ListResourceNames(module, platform::ResourceType::kGroupIcon);
+      iconengine::ListIconGroupNames(module);
   const std::vector<platform::ResourceName> names =
       listed ? *listed : std::vector<platform::ResourceName>{};
 
@@ -339,7 +339,9 @@ std::string CheckModuleIconGroups(platform::Platform& system, const std::string&
   const auto wanted = static_cast<int32_t>(names.size() > 0 ? names.size() : 1);
   iconengine::ExtractionState state;
   const platform::Status counted = iconengine::CountIconGroups(module, wanted, &state);
-  if (counted.ok() != listed.ok()) return "the counting and the listing disagree on the directory";
+  if (counted.ok() != listed.ok() || (!counted && counted.failure() != listed.failure())) {
+    return "the counting and the listing disagree on the directory";
+  }
   if (state.groupCount != static_cast<int32_t>(names.size())) {
     return "counted " + std::to_string(state.groupCount) + " icon groups of " +
            std::to_string(names.size());

@@ -57,14 +57,26 @@ thumbnail_of() {
   printf '%s/thumbnails/normal/%s.png' "$XDG_CACHE_HOME" "$(printf '%s' "$uri" | md5sum | cut -d' ' -f1)"
 }
 # Up to two minutes: tumbler works through the folder at its own pace on a busy machine.
+# Thunar, not ours, has been seen to end early on a loaded machine, before it
+# asked for every thumbnail: it is started again then, as a user would.
 for _ in $(seq 240); do
   missing=0
   for name in "${with_icon[@]}"; do [ -f "$(thumbnail_of "$folder/$name")" ] || missing=1; done
   [ $missing -eq 0 ] && break
+  if ! kill -0 "$thunar_pid" 2>/dev/null; then
+    echo "Thunar ended early; starting it again"
+    thunar "$folder" >>"$scratch/thunar.log" 2>&1 &
+    thunar_pid=$!
+  fi
   sleep 0.5
 done
 sleep 2  # let Thunar draw what tumbler made
-window=$(xdotool search --sync --onlyvisible --class Thunar | head -1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --class Thunar | head -1 || true)
+if [ -z "$window" ]; then
+  echo "FAIL no Thunar window to show; its log:"
+  cat "$scratch/thunar.log"
+  exit 1
+fi
 xdotool windowsize "$window" 900 600 windowmove "$window" 0 0
 sleep 1
 import -window root -crop 900x600+0+0 "$scratch/thunar.png"
