@@ -14,8 +14,6 @@ void Fail(ExtractionReport& report, FailedPart part, const platform::Failure& fa
   report.failedPart = part;
 }
 
-platform::Failure Because(platform::FailureKind kind) { return platform::FailureOf(kind); }
-
 void WriteToTarget(platform::Platform& output, const IconImageSet& set, const char* targetPath,
                    ExtractionReport& report) {
   const std::string targetKind = output.LowerCaseKind(targetPath);
@@ -25,10 +23,12 @@ void WriteToTarget(platform::Platform& output, const IconImageSet& set, const ch
   } else if (targetKind == "bmp") {
     // A set without images has no first image to write.
     if (set.imageCount == 0)
-      return Fail(report, FailedPart::kGroup, Because(platform::FailureKind::kNoImages));
+      return Fail(report, FailedPart::kGroup,
+                  platform::FailureOf(platform::FailureKind::kNoImages));
     written = WriteBmpFile(output, targetPath, set.images[0]);
   } else {
-    return Fail(report, FailedPart::kTarget, Because(platform::FailureKind::kUnknownTargetKind));
+    return Fail(report, FailedPart::kTarget,
+                platform::FailureOf(platform::FailureKind::kUnknownTargetKind));
   }
   report.targetWritten = written.ok();
   if (!written) {
@@ -41,7 +41,7 @@ void WriteToTarget(platform::Platform& output, const IconImageSet& set, const ch
 void CopyToClipboard(platform::Clipboard& clipboard, const IconImageSet& set,
                      ExtractionReport& report) {
   if (set.imageCount == 0)
-    return Fail(report, FailedPart::kGroup, Because(platform::FailureKind::kNoImages));
+    return Fail(report, FailedPart::kGroup, platform::FailureOf(platform::FailureKind::kNoImages));
   const platform::Status copied = CopyImageToClipboard(clipboard, set.images[0]);
   report.clipboardFilled = copied.ok();
   if (!copied) {
@@ -83,7 +83,7 @@ int32_t ExtractFromSource(const platform::Source& input, platform::Platform& out
 
   report.groupsInSource = state.groupCount;
   if (request.groupNumber > state.groupCount) {
-    Fail(report, FailedPart::kSource, Because(platform::FailureKind::kNoSuchGroup));
+    Fail(report, FailedPart::kSource, platform::FailureOf(platform::FailureKind::kNoSuchGroup));
     return 0;
   }
 
@@ -92,7 +92,8 @@ int32_t ExtractFromSource(const platform::Source& input, platform::Platform& out
     platform::Result<IconImageSetPtr> read =
         state.chosenGroupName
             ? ReadModuleIconGroup(*source.module, input.name().c_str(), *state.chosenGroupName)
-            : platform::Result<IconImageSetPtr>(Because(platform::FailureKind::kNoSuchGroup));
+            : platform::Result<IconImageSetPtr>(
+                  platform::FailureOf(platform::FailureKind::kNoSuchGroup));
     if (read) {
       set = std::move(*read);
     } else {
