@@ -198,6 +198,12 @@ TEST(CApiSources, PathsAreUtf8OfAnyLength) {
     EXPECT_GE(count, 1U);
     EXPECT_EQ(OpenPath(c.path + ".missing").status, TESVAROV_NOT_FOUND);
   }
+  // Bytes that are not UTF-8 (Äpfel.ico in code page 1252) name no file.
+  const Opened notUtf8 = OpenPath(JoinPath(scratch, "\xC4pfel.ico"));
+  EXPECT_EQ(notUtf8.status, TESVAROV_NOT_FOUND);
+#ifdef _WIN32
+  EXPECT_EQ(notUtf8.failure.system_code, uint32_t{ERROR_NO_UNICODE_TRANSLATION});
+#endif
   for (const auto& c : cases) {
     EXPECT_TRUE(platform::Utf8SystemPlatform().RemoveFile(c.path.c_str()).ok()) << c.label;
   }
