@@ -13,6 +13,7 @@ Usage: check_release_zip.py SOURCE_DIR BUILD_DIR NATIVE_BUILD_DIR SCRATCH_DIR WI
                             [--programs]
   --programs  the zip holds the programs too, as the 32-bit release's does"""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -44,6 +45,17 @@ def triplet_of(build):
     sys.exit(f"{build} is not a mingw-w64 build tree")
 
 
+def exported_functions(objdump, dll):
+    """The names in the DLL's export table."""
+    table = run([objdump, "-p", dll]).split("[Ordinal/Name Pointer] Table", 1)[-1]
+    return set(re.findall(r"^\s*\[\s*\d+\]\s+(\w+)$", table, re.MULTILINE))
+
+
+def declared_functions(header):
+    return set(re.findall(r"^TESVAROV_API\b[^(;]*?\b(tesvarov_\w+)\s*\(", header.read_text(),
+                          re.MULTILINE))
+
+
 def windows_path(path):
     return "Z:" + str(path).replace("/", "\\")
 
@@ -72,6 +84,13 @@ def main():
         opened.extractall(unpacked)
     if names != expected:
         sys.exit(f"the zip holds {sorted(names)}, expected {sorted(expected)}")
+
+    # The DLL exports the header's functions and nothing else.
+    exported = exported_functions(f"{triplet}-objdump", unpacked / "bin" / "tesvarov.dll")
+    declared = declared_functions(unpacked / "include" / "tesvarov" / "tesvarov.h")
+    if not declared or exported != declared:
+        sys.exit(f"tesvarov.dll exports {sorted(exported - declared)} beyond the header, "
+                 f"lacks {sorted(declared - exported)}")
 
     # Built by mingw-w64 with the unpacked .pc's flags alone.
     pkgconfig = {"PKG_CONFIG_LIBDIR": str(unpacked / "lib" / "pkgconfig"), "PKG_CONFIG_PATH": ""}
@@ -118,7 +137,8 @@ def main():
         sys.exit(f"ImageMagick reads {windows_png} as {identified}")
     entries = ", ".join(f"{info.filename} {info.file_size}"
                         for info in zipfile.ZipFile(archive).infolist())
-    print(f"{triplet}: zip of {entries}; built with {' '.join(flags)}; under Wine:\n{output}"
+    print(f"{triplet}: zip of {entries}; {len(exported)} functions exported, as declared; "
+          f"built with {' '.join(flags)}; under Wine:\n{output}"
           f"its PNG's {size[0]}x{size[1]} pixels equal Linux's")
 
 
