@@ -174,8 +174,8 @@ TESVAROV_API size_t tesvarov_group_count(const tesvarov_source* source);
 
 /* A group's name: an integer identifier (*id set, *text null), or a text
  * (*text set, in UTF-8 on every system, valid until the source is closed;
- * *id 0). An icon file's one group has neither: *id
- * 0 and *text null. Either pointer may be null. */
+ * *id 0). An icon file's one group has neither: *id 0 and *text null.
+ * Either pointer may be null. */
 TESVAROV_API tesvarov_status tesvarov_group_name(const tesvarov_source* source, size_t group,
                                                  uint16_t* id, const char** text);
 
