@@ -59,8 +59,9 @@ tesvarov_status tesvarov_open_fd(int fd, const char* name, tesvarov_source** sou
   if (source != nullptr) *source = nullptr;
   if (fd < 0 || source == nullptr) return Report(failure, TESVAROV_INVALID_ARGUMENT);
 #ifdef _WIN32
-  // The C runtime's descriptor names a handle of the system's, which the
-  // runtime keeps open with the descriptor.
+  // The descriptor is one of this library's C runtime (msvcrt.dll): it
+  // names a handle of the system's, which the runtime keeps open with it.
+  // Another runtime's number means nothing here, or another file.
   const intptr_t handle = _get_osfhandle(fd);
   if (handle == -1) {
     return Report(failure,
@@ -74,6 +75,26 @@ tesvarov_status tesvarov_open_fd(int fd, const char* name, tesvarov_source** sou
       platform::DescriptorSource::Make(descriptor, NameOrEmpty(name));
   if (!made) return Report(failure, made.failure());
   return OpenMade(new (std::nothrow) platform::DescriptorSource(std::move(*made)), source, failure);
+}
+
+tesvarov_status tesvarov_open_handle(void* handle, const char* name, tesvarov_source** source,
+                                     tesvarov_failure* failure) {
+  if (source != nullptr) *source = nullptr;
+  if (source == nullptr) return Report(failure, TESVAROV_INVALID_ARGUMENT);
+#ifdef _WIN32
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+    return Report(failure, TESVAROV_INVALID_ARGUMENT);
+  }
+  // Borrowed as a descriptor is: the caller closes it after the source.
+  platform::Result<platform::DescriptorSource> made =
+      platform::DescriptorSource::Make(handle, NameOrEmpty(name));
+  if (!made) return Report(failure, made.failure());
+  return OpenMade(new (std::nothrow) platform::DescriptorSource(std::move(*made)), source, failure);
+#else
+  static_cast<void>(handle);
+  static_cast<void>(name);
+  return Report(failure, TESVAROV_UNSUPPORTED);
+#endif
 }
 
 void tesvarov_close(tesvarov_source* source) { delete source; }

@@ -6,6 +6,8 @@
 
 namespace tesvarov::platform {
 
+// Text names come out in UTF-8: these sources are the C library's and the
+// thumbnailer's, whose callers take UTF-8 on every system.
 Result<ModuleHandle> ReadAsModule(const Source& source);
 
 }  // namespace tesvarov::platform

@@ -115,9 +115,9 @@ Platform& SystemPlatform();
 // in, and renames (FILE_SHARE_DELETE).
 Platform& Utf8SystemPlatform();
 
-// The system in the code page as SystemPlatform(), with the command's
-// sharing: for the C library, whose callers read files that other
-// programs read at the same time.
+// The C library's: Utf8SystemPlatform() itself, since its callers pass
+// UTF-8 paths of any length on every system, take names in UTF-8 and read
+// files that other programs read at the same time.
 Platform& LibrarySystemPlatform();
 
 }  // namespace tesvarov::platform

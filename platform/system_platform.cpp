@@ -4,10 +4,9 @@
 namespace tesvarov::platform {
 namespace {
 
-// The platforms in the code page: the Windows program's and the C
-// library's. The loader opens every PE module they read; our NE reader
-// covers the 16-bit modules it refuses, without the PE reader's weight in
-// the program.
+// The program's platform, in the code page. The loader opens every PE
+// module it reads; our NE reader covers the 16-bit modules it refuses,
+// without the PE reader's weight in the program.
 Result<ModuleHandle> ReadNeModule(FileHandle file, TextEncoding /*names*/) {
   return modulefile::OpenNeModuleFile(std::move(file));
 }
@@ -19,9 +18,9 @@ Platform& SystemPlatform() {
   return platform;
 }
 
-Platform& LibrarySystemPlatform() {
-  static OsPlatform platform(TextEncoding::kCodePage, kReadersSharing, ReadNeModule);
-  return platform;
-}
+// The library's callers spell paths and take names in UTF-8 on every
+// system, as the command's do, and read what others read: the command's
+// platform serves them unchanged.
+Platform& LibrarySystemPlatform() { return Utf8SystemPlatform(); }
 
 }  // namespace tesvarov::platform

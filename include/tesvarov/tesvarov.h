@@ -74,8 +74,17 @@ typedef enum tesvarov_status {
 
 typedef struct tesvarov_failure {
   tesvarov_status status;
-  uint32_t system_code; /* errno, or GetLastError() on Windows; 0 when the system gave none */
-  uint32_t detail;      /* for TESVAROV_CANNOT_DRAW, why (see tesvarov_failure_text); else 0 */
+  /* The system's own code, 0 when the system gave none. On Linux an errno
+   * value (libspng's failures carry none). On Windows a system error code,
+   * as GetLastError() gives it (2 for a file that is not there, 32 for one
+   * in use), except for the PNG codec's failures (TESVAROV_NO_PNG_LIBRARY,
+   * TESVAROV_CANNOT_ENCODE, TESVAROV_CANNOT_DRAW of a PNG image,
+   * TESVAROV_OUT_OF_MEMORY in the codec): the Windows Imaging Component
+   * answers through COM, and the code is its HRESULT, whose top bit is set
+   * (0x88982F50 for a component that cannot be found, 0x8007000E for no
+   * memory). */
+  uint32_t system_code;
+  uint32_t detail; /* for TESVAROV_CANNOT_DRAW, why (see tesvarov_failure_text); else 0 */
 } tesvarov_failure;
 
 typedef enum tesvarov_kind {
@@ -110,7 +119,9 @@ TESVAROV_API char* tesvarov_failure_text(const tesvarov_failure* failure);
  * groups. On success *source is a new source, released with tesvarov_close;
  * on failure it is null. */
 
-/* A file by its path: UTF-8 on Linux, the ANSI code page on Windows. It is
+/* A file by its path, in UTF-8 on every system. On Windows the path reaches
+ * the system's wide calls whatever the ANSI code page, and may be longer
+ * than MAX_PATH (relative paths, drive paths and UNC paths alike). It is
  * read without keeping other readers out (on Windows with FILE_SHARE_READ |
  * FILE_SHARE_DELETE). */
 TESVAROV_API tesvarov_status tesvarov_open_path(const char* path, tesvarov_source** source,
@@ -124,10 +135,29 @@ TESVAROV_API tesvarov_status tesvarov_open_memory(const void* bytes, size_t size
 
 /* A file the caller opened for reading and keeps open until the source is
  * closed; it is read with positioned reads alone, up to its length at this
- * call, and never closed by the library. A C runtime descriptor on Windows
- * too. `name` (may be null) names the source. */
+ * call, and never closed by the library. `name` (may be null) names the
+ * source.
+ * On Windows a descriptor belongs to one C runtime, and this is the one
+ * tesvarov.dll is linked with (msvcrt.dll in the builds we release): a
+ * program on another runtime (the Universal CRT of current compilers, a
+ * static runtime) has descriptors this library cannot see, and passes the
+ * file's HANDLE to tesvarov_open_handle instead, which every runtime
+ * gives (_get_osfhandle). */
 TESVAROV_API tesvarov_status tesvarov_open_fd(int fd, const char* name, tesvarov_source** source,
                                               tesvarov_failure* failure);
+
+/* A file the caller opened on Windows, by its HANDLE (a HANDLE is a void*,
+ * so this header needs no <windows.h>), opened with read access
+ * (GENERIC_READ). The handle is borrowed, not duplicated, as a descriptor
+ * is: the caller keeps it open until the source is closed, and closes it
+ * itself; the library never closes it. It is read with positioned reads
+ * alone, up to the file's length at this call; the file pointer of a
+ * synchronous handle may move. `name` (may be null) names the source.
+ * A null handle or INVALID_HANDLE_VALUE is TESVAROV_INVALID_ARGUMENT.
+ * Elsewhere there is no HANDLE: the call answers TESVAROV_UNSUPPORTED. */
+TESVAROV_API tesvarov_status tesvarov_open_handle(void* handle, const char* name,
+                                                  tesvarov_source** source,
+                                                  tesvarov_failure* failure);
 
 /* Releases the source and everything it holds; a null source is ignored.
  * Buffers handed out from it stay the caller's. */
@@ -143,9 +173,9 @@ TESVAROV_API tesvarov_kind tesvarov_source_kind(const tesvarov_source* source);
 TESVAROV_API size_t tesvarov_group_count(const tesvarov_source* source);
 
 /* A group's name: an integer identifier (*id set, *text null), or a text
- * (*text set, UTF-8 on Linux, the ANSI code page on Windows, valid until
- * the source is closed; *id 0). An icon file's one group has neither: *id
- * 0 and *text null. Either pointer may be null. */
+ * (*text set, in UTF-8 on every system, valid until the source is closed;
+ * *id 0). An icon file's one group has neither: *id 0 and *text null.
+ * Either pointer may be null. */
 TESVAROV_API tesvarov_status tesvarov_group_name(const tesvarov_source* source, size_t group,
                                                  uint16_t* id, const char** text);
 

@@ -4,6 +4,9 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
+
+#include "platform/text/code_page_text.h"
 #else
 #include <unistd.h>
 #endif
@@ -18,9 +21,37 @@ const char* NameOf(OpenedBy way) {
       return "memory";
     case OpenedBy::kDescriptor:
       return "descriptor";
+#ifdef _WIN32
+    case OpenedBy::kHandle:
+      return "handle";
+#endif
   }
   return "?";
 }
+
+std::vector<OpenedBy> WaysBesidesThePath() {
+#ifdef _WIN32
+  return {OpenedBy::kMemory, OpenedBy::kDescriptor, OpenedBy::kHandle};
+#else
+  return {OpenedBy::kMemory, OpenedBy::kDescriptor};
+#endif
+}
+
+#ifdef _WIN32
+SystemHandle::SystemHandle(const std::string& path)
+    : handle_(CreateFileW(platform::win32::WideFromCodePage(path, CP_UTF8).c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+
+SystemHandle::~SystemHandle() { Close(); }
+
+bool SystemHandle::Close() {
+  if (handle_ == INVALID_HANDLE_VALUE) return false;
+  const bool closed = CloseHandle(handle_) != FALSE;
+  handle_ = INVALID_HANDLE_VALUE;
+  return closed;
+}
+#endif
 
 CrtDescriptor::CrtDescriptor(const std::string& path)
 #ifdef _WIN32
@@ -77,6 +108,16 @@ OpenedFile::OpenedFile(const std::string& path, OpenedBy way) {
       opened_.source.reset(source);
       break;
     }
+#ifdef _WIN32
+    case OpenedBy::kHandle: {
+      handle_ = std::make_unique<SystemHandle>(path);
+      tesvarov_source* source = nullptr;
+      opened_.status =
+          tesvarov_open_handle(handle_->get(), path.c_str(), &source, &opened_.failure);
+      opened_.source.reset(source);
+      break;
+    }
+#endif
   }
 }
 

@@ -29,8 +29,17 @@ struct Opened {
   SourcePtr source;
 };
 
-enum class OpenedBy { kPath, kMemory, kDescriptor };
+enum class OpenedBy {
+  kPath,
+  kMemory,
+  kDescriptor,
+#ifdef _WIN32
+  kHandle,
+#endif
+};
 const char* NameOf(OpenedBy way);
+// Every way this system opens a file other than by its path.
+std::vector<OpenedBy> WaysBesidesThePath();
 
 // A C runtime descriptor opened for reading, closed with the object.
 class CrtDescriptor {
@@ -47,9 +56,29 @@ class CrtDescriptor {
   int descriptor_;
 };
 
+#ifdef _WIN32
+// A Windows HANDLE opened for reading (a void*, as the header takes it),
+// closed with the object.
+class SystemHandle {
+ public:
+  explicit SystemHandle(const std::string& path);
+  ~SystemHandle();
+  SystemHandle(const SystemHandle&) = delete;
+  SystemHandle& operator=(const SystemHandle&) = delete;
+  void* get() const { return handle_; }
+  // Closes it now; answers whether it was still open, that is, whether
+  // nothing closed it meanwhile.
+  bool Close();
+
+ private:
+  void* handle_;
+};
+#endif
+
 // The file at `path` opened the given way: a memory source reads a copy of
-// its bytes, a descriptor source a C runtime descriptor; both stay with the
-// object for as long as the source does.
+// its bytes, a descriptor source a C runtime descriptor, a handle source a
+// Windows HANDLE; each stays with the object for as long as the source
+// does.
 class OpenedFile {
  public:
   OpenedFile(const std::string& path, OpenedBy way);
@@ -61,6 +90,9 @@ class OpenedFile {
   // Declared before the source, so that they outlive it.
   Bytes bytes_;
   std::unique_ptr<CrtDescriptor> descriptor_;
+#ifdef _WIN32
+  std::unique_ptr<SystemHandle> handle_;
+#endif
   Opened opened_;
 };
 

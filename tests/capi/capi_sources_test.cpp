@@ -7,9 +7,19 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/text/code_page_text.h"
+#else
+#include <unistd.h>
+#endif
+
 #include "iconengine/icon_group_listing.h"
+#include "platform/folders.h"
 #include "platform/platform.h"
 #include "platform/source.h"
 #include "tests/capi/capi_handles.h"
@@ -64,13 +74,14 @@ Described Describe(tesvarov_source* source) {
 TEST(CApiSources, PathMemoryAndDescriptorGiveTheSameAnswers) {
   for (const char* fixture :
        {"module/three-groups-x64.dll", "module/library.icl", "module/png-group-x86.dll",
-        "ico/modern-im.ico", "ico/palette4.ico", "module/missing-icon-x64.dll"}) {
+        "module/latin-name-x86.dll", "ico/modern-im.ico", "ico/palette4.ico",
+        "module/missing-icon-x64.dll"}) {
     SCOPED_TRACE(fixture);
     const std::string path = FixturePath(fixture);
     OpenedFile byPath(path, OpenedBy::kPath);
     ASSERT_EQ(byPath.opened().status, TESVAROV_OK);
     const Described expected = Describe(byPath.source());
-    for (const OpenedBy way : {OpenedBy::kMemory, OpenedBy::kDescriptor}) {
+    for (const OpenedBy way : WaysBesidesThePath()) {
       SCOPED_TRACE(NameOf(way));
       OpenedFile other(path, way);
       ASSERT_EQ(other.opened().status, TESVAROV_OK);
@@ -91,6 +102,8 @@ TEST(CApiSources, GroupsComeInTheLoadersOrderWithTheirNames) {
       {"module/three-groups-x86.dll", TESVAROV_KIND_MODULE, {"ALPHA", "ZETA", "#4"}},
       {"module/library.icl", TESVAROV_KIND_MODULE, {"BIRD", "#2", "#1"}},
       {"module/one-group-x86.exe", TESVAROV_KIND_MODULE, {"#1"}},
+      // Text names are UTF-8 whatever the code page.
+      {"module/latin-name-x64.dll", TESVAROV_KIND_MODULE, {"\xC3\x84PFEL"}},  // ÄPFEL
       {"ico/rgba32.ico", TESVAROV_KIND_ICON_FILE, {"-"}},
   };
   for (const auto& c : cases) {
@@ -105,6 +118,142 @@ TEST(CApiSources, GroupsComeInTheLoadersOrderWithTheirNames) {
     }
   }
 }
+
+// Writes a copy of a fixture at a UTF-8 path, through the system's wide
+// calls on Windows.
+void CopyFixtureTo(const char* fixture, const std::string& path) {
+  const Bytes bytes = ReadFileBytes(FixturePath(fixture));
+  platform::Result<platform::FileHandle> file =
+      platform::Utf8SystemPlatform().CreateNewForWriting(path.c_str());
+  ASSERT_TRUE(file.ok()) << path;
+  ASSERT_TRUE((*file)->Write(bytes).ok()) << path;
+}
+
+// Folders below `top` too deep for the file calls of tests (MAX_PATH), with
+// one file at the bottom: removed with the object through the wide calls'
+// long form, so that the next run finds its scratch folder removable.
+class DeepFolders {
+ public:
+  DeepFolders(std::string top, std::string deepest, std::string file)
+      : top_(std::move(top)), deepest_(std::move(deepest)), file_(std::move(file)) {}
+  DeepFolders(const DeepFolders&) = delete;
+  DeepFolders& operator=(const DeepFolders&) = delete;
+  ~DeepFolders() {
+    static_cast<void>(platform::Utf8SystemPlatform().RemoveFile(file_.c_str()));
+    for (std::string folder = deepest_; folder.size() > top_.size();
+         folder.resize(folder.find_last_of("/\\"))) {
+#ifdef _WIN32
+      RemoveDirectoryW((L"\\\\?\\" + platform::win32::WideFromCodePage(folder, CP_UTF8)).c_str());
+#else
+      rmdir(folder.c_str());
+#endif
+    }
+  }
+
+ private:
+  std::string top_;
+  std::string deepest_;
+  std::string file_;
+};
+
+// Paths are UTF-8 on every system, whatever Windows' code page (1252 has Ä
+// under another byte, and no Chinese), and may be longer than MAX_PATH.
+TEST(CApiSources, PathsAreUtf8OfAnyLength) {
+  const std::string scratch = ScratchDir();
+  std::string deep = scratch;
+  for (char level = 'a'; level < 'f'; ++level) deep = JoinPath(deep, std::string(60, level));
+  ASSERT_TRUE(platform::MakeFolders(platform::TextEncoding::kUtf8, deep).ok());
+  const DeepFolders removed(scratch, deep, JoinPath(deep, "three-groups.dll"));
+  const struct {
+    const char* label;
+    std::string path;
+    const char* fixture;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"Chinese",
+       JoinPath(scratch, "\xE5\x9B\xBE\xE6\xA0\x87.dll"),  // 图标.dll
+       "module/latin-name-x64.dll",
+       {"\xC3\x84PFEL"}},
+      {"Latin beyond ASCII",
+       JoinPath(scratch, "\xC3\x84pfel.ico"),  // Äpfel.ico
+       "ico/rgba32.ico",
+       {"-"}},
+      {"longer than MAX_PATH",
+       JoinPath(deep, "three-groups.dll"),
+       "module/three-groups-x64.dll",
+       {"ALPHA", "ZETA", "#4"}},
+  };
+  ASSERT_GT(cases[2].path.size(), 260U);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    CopyFixtureTo(c.fixture, c.path);
+    const Opened opened = OpenPath(c.path);
+    ASSERT_EQ(opened.status, TESVAROV_OK);
+    ASSERT_EQ(tesvarov_group_count(opened.source.get()), c.names.size());
+    for (size_t group = 0; group < c.names.size(); ++group) {
+      EXPECT_EQ(GroupNameOf(opened.source.get(), group), c.names[group]);
+    }
+    size_t count = 0;
+    EXPECT_EQ(tesvarov_image_count(opened.source.get(), 0, &count, nullptr), TESVAROV_OK);
+    EXPECT_GE(count, 1U);
+    EXPECT_EQ(OpenPath(c.path + ".missing").status, TESVAROV_NOT_FOUND);
+  }
+  // Bytes that are not UTF-8 (Äpfel.ico in code page 1252) name no file.
+  const Opened notUtf8 = OpenPath(JoinPath(scratch, "\xC4pfel.ico"));
+  EXPECT_EQ(notUtf8.status, TESVAROV_NOT_FOUND);
+#ifdef _WIN32
+  EXPECT_EQ(notUtf8.failure.system_code, uint32_t{ERROR_NO_UNICODE_TRANSLATION});
+#endif
+  for (const auto& c : cases) {
+    EXPECT_TRUE(platform::Utf8SystemPlatform().RemoveFile(c.path.c_str()).ok()) << c.label;
+  }
+}
+
+#ifdef _WIN32
+// A HANDLE is borrowed: the source reads it, and the caller still holds it
+// open, and closes it, after the source is closed.
+TEST(CApiSources, AHandleIsReadAndLeftToItsOwner) {
+  const std::string path = FixturePath("module/three-groups-x64.dll");
+  SystemHandle handle(path);
+  ASSERT_NE(handle.get(), INVALID_HANDLE_VALUE);
+  tesvarov_source* opened = nullptr;
+  tesvarov_failure failure{};
+  ASSERT_EQ(tesvarov_open_handle(handle.get(), "by handle", &opened, &failure), TESVAROV_OK);
+  SourcePtr source(opened);
+  uint8_t* bytes = nullptr;
+  size_t size = 0;
+  ASSERT_EQ(tesvarov_best_png(source.get(), 0, 32, &bytes, &size, &failure), TESVAROV_OK);
+  EXPECT_GT(Take(bytes, size).size(), 8U);
+  source.reset();
+  LARGE_INTEGER length{};
+  EXPECT_TRUE(GetFileSizeEx(handle.get(), &length));
+  EXPECT_EQ(static_cast<size_t>(length.QuadPart), ReadFileBytes(path).size());
+  EXPECT_TRUE(handle.Close()) << "the handle was closed by the library";
+
+  // Not a handle at all, and a handle closed already.
+  const void* const none[] = {nullptr, INVALID_HANDLE_VALUE};
+  for (const void* value : none) {
+    EXPECT_EQ(tesvarov_open_handle(const_cast<void*>(value), nullptr, &opened, &failure),
+              TESVAROV_INVALID_ARGUMENT);
+    EXPECT_EQ(opened, nullptr);
+  }
+  SystemHandle closed(path);
+  void* const stale = closed.get();
+  ASSERT_TRUE(closed.Close());
+  EXPECT_EQ(tesvarov_open_handle(stale, nullptr, &opened, &failure), TESVAROV_CANNOT_OPEN);
+  EXPECT_EQ(opened, nullptr);
+  EXPECT_EQ(failure.system_code, uint32_t{ERROR_INVALID_HANDLE});
+}
+#else
+TEST(CApiSources, AHandleIsWindowsAlone) {
+  tesvarov_source* opened = nullptr;
+  tesvarov_failure failure{};
+  int descriptor = 0;
+  EXPECT_EQ(tesvarov_open_handle(&descriptor, "x", &opened, &failure), TESVAROV_UNSUPPORTED);
+  EXPECT_EQ(failure.status, TESVAROV_UNSUPPORTED);
+  EXPECT_EQ(opened, nullptr);
+}
+#endif
 
 // A text name's bytes stay valid until the source is closed, and either
 // output of tesvarov_group_name may be left out.
@@ -253,6 +402,7 @@ TEST(CApiSources, NullAndOutOfRangeArgumentsAreRefused) {
       {"open_memory null bytes", tesvarov_open_memory(nullptr, 4, nullptr, &out, &failure)},
       {"open_memory null out", tesvarov_open_memory(some, 4, nullptr, nullptr, &failure)},
       {"open_fd negative", tesvarov_open_fd(-1, nullptr, &out, &failure)},
+      {"open_handle null out", tesvarov_open_handle(nullptr, nullptr, nullptr, &failure)},
       {"group_name null source", tesvarov_group_name(nullptr, 0, nullptr, nullptr)},
       {"group_name beyond", tesvarov_group_name(source, 3, nullptr, nullptr)},
       {"image_count null source", tesvarov_image_count(nullptr, 0, &count, &failure)},
