@@ -69,7 +69,11 @@ typedef enum tesvarov_status {
   TESVAROV_NO_PNG_LIBRARY = 19, /* the PNG library cannot be loaded */
   TESVAROV_CANNOT_ENCODE = 20,  /* the PNG encoder refused the pixels */
   TESVAROV_UNSUPPORTED = 21,    /* not offered by this build */
-  TESVAROV_WRITE_FAILED = 22    /* what was made could not be written: refused, or cut short */
+  TESVAROV_WRITE_FAILED = 22,   /* what was made could not be written: refused, or cut short */
+  /* Shortcuts and icon locations. */
+  TESVAROV_LINK_TO_LINK = 23,   /* a shortcut that leads to another shortcut: one level only */
+  TESVAROV_NO_WINE_PREFIX = 24, /* a Windows path with no Wine prefix to look it up in */
+  TESVAROV_NAMES_NO_ICON = 25   /* a shortcut without an icon location or a target path */
 } tesvarov_status;
 
 typedef struct tesvarov_failure {
