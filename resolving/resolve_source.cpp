@@ -185,9 +185,11 @@ class Resolver {
   // The folder a relative path starts from: the link's own, or the
   // current folder for a location.
   static std::string BaseFolder(const Named& named) {
-    if (named.kind == ResolvedKind::kLocation) return ".";
-    const std::filesystem::path folder = std::filesystem::path(named.given).parent_path();
-    return folder.empty() ? "." : folder.string();
+    std::filesystem::path folder = std::filesystem::path(named.given).parent_path();
+    if (named.kind == ResolvedKind::kLocation || folder.empty()) folder = ".";
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    return (error ? folder : absolute).lexically_normal().string();
   }
 
   Resolved Follow(const Named& named) {
@@ -233,7 +235,8 @@ class Resolver {
         if (path.starts_with("\\\\")) {
           return LookupFailure{FailureOf(FailureKind::kUnsupported), "a network path"};
         }
-        return FindBelow(options_.encoding, BaseFolder(named), path);
+        return FindBelow(options_.encoding, BaseFolder(named), path,
+                         prefix ? prefix->root + "/drive_c" : std::string());
       }();
       if (!found) {
         const LookupFailure& failure = found.failure();

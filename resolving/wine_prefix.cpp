@@ -167,8 +167,24 @@ platform::Result<std::string, LookupFailure> FindInPrefix(platform::TextEncoding
 
 platform::Result<std::string, LookupFailure> FindBelow(platform::TextEncoding encoding,
                                                        const std::string& base,
-                                                       std::string_view relativePath) {
-  return Walk(encoding, base, relativePath);
+                                                       std::string_view relativePath,
+                                                       const std::string& floor) {
+  // Leading ".." go up from the base, as far as the floor.
+  std::filesystem::path start = std::filesystem::path(base).lexically_normal();
+  const std::filesystem::path bottom = std::filesystem::path(floor).lexically_normal();
+  std::vector<std::string_view> parts = Components(relativePath);
+  size_t up = 0;
+  while (up < parts.size() && parts[up] == "..") {
+    const std::string here = start.lexically_normal().string();
+    if (!floor.empty() && (here == bottom.string() || here + "/" == bottom.string())) break;
+    if (!start.has_relative_path()) break;
+    start = start.has_filename() ? start.parent_path() : start.parent_path().parent_path();
+    ++up;
+  }
+  while (up < parts.size() && parts[up] == "..") ++up;
+  std::string rest;
+  for (size_t i = up; i < parts.size(); ++i) rest += (rest.empty() ? "" : "/") + std::string(parts[i]);
+  return Walk(encoding, start.string(), rest);
 }
 
 }  // namespace tesvarov::resolving

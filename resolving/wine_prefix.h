@@ -45,10 +45,13 @@ platform::Result<std::string, LookupFailure> FindInPrefix(platform::TextEncoding
                                                           const WinePrefix& prefix,
                                                           std::string_view windowsPath);
 
-// A relative path (either separator) below the folder `base` on this
-// system, each name found without regard to case.
+// A relative path (either separator) from the folder `base` on this
+// system, each name found without regard to case. Leading ".." climb no
+// higher than `floor` (a prefix's drive_c, as Windows stops at C:\), when
+// one is given.
 platform::Result<std::string, LookupFailure> FindBelow(platform::TextEncoding encoding,
                                                        const std::string& base,
-                                                       std::string_view relativePath);
+                                                       std::string_view relativePath,
+                                                       const std::string& floor);
 
 }  // namespace tesvarov::resolving
