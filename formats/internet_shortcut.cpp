@@ -83,7 +83,9 @@ std::variant<InternetShortcut, LayoutProblem> ParseInternetShortcut(ByteView byt
     const size_t equals = line.find('=');
     if (!inSection || equals == std::string_view::npos) continue;
     const std::string_view key = Trimmed(line.substr(0, equals));
-    const std::string_view value = Trimmed(line.substr(equals + 1));
+    // A value is a C string to the profile functions: it ends at a NUL.
+    std::string_view value = line.substr(equals + 1);
+    value = Trimmed(value.substr(0, value.find('\0')));
     // The first of a key counts, as GetPrivateProfileString finds it.
     if (SameWithoutCase(key, "URL") && !shortcut.url) {
       shortcut.url = std::string(value);

@@ -363,7 +363,7 @@ def check_completion(extract, fixtures):
     names of the source already on the line."""
     script = Path(__file__).resolve().parents[2] / "docs/bash-completion/tesvarov-extract"
     module = fixtures / "module/three-groups-x64.dll"
-    cases = [(["--na"], "--name"), ([str(module), "out.ico", "--name", ""], "ALPHA|ZETA|#4"),
+    cases = [(["--na"], "--name"), (["--pre"], "--prefix"), ([str(module), "out.ico", "--name", ""], "ALPHA|ZETA|#4"),
              ([str(module), "out.ico", "--name", "z"], "ZETA")]
     problems = []
     for words, expected in cases:

@@ -232,6 +232,9 @@ TEST(InternetShortcut, ReadsIconKeysAsGetPrivateProfileDoes) {
        "C:\\Caf\u00e9.ico", 0},
       {"ANSI", "[InternetShortcut]\nIconFile=C:\\Caf\xe9.ico\n", "C:\\Caf\u00e9.ico", 0},
       {"no icon", "[InternetShortcut]\nURL=https://x/\n", std::nullopt, 0},
+      // Found by the fuzzer: a value ends at a NUL, as a C string does.
+      {"a NUL in a value", std::string("[InternetShortcut]\nIconFile=C:\\P\0\0@a.exe\n", 41),
+       "C:\\P", 0},
       {"index beyond 32 bits", "[InternetShortcut]\nIconIndex=99999999999\n", std::nullopt,
        INT32_MAX},
   };
