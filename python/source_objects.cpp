@@ -176,7 +176,7 @@ py::object Source::Resolved() {
   resolved["windows_path"] = pathOrNone(copied.windowsPath);
   resolved["index"] = resolution.has_index != 0 ? py::object(py::int_(resolution.index)) : py::none();
   resolved["group"] = resolution.has_group != 0 ? py::object(py::int_(resolution.group)) : py::none();
-  return std::move(resolved);
+  return resolved;
 }
 
 py::bytes Source::BestPng(uint32_t size, std::size_t group) {

@@ -5,7 +5,7 @@ our link reader's fields beside liblnk's lnkinfo; hostile links.
 
 Usage: check_links.py TESVAROV_EXTRACT DUMP_SHELL_LINK FIXTURE_DIR SCRATCH_DIR
 
-The prefix's placeholders are replaced first: Game.exe by the module with
+In a copy of the prefix, the placeholders are replaced first: Game.exe by the module with
 groups ALPHA (48 px), ZETA (32 px) and #4 (16 px), Tool.ico and Café.ico by
 icon files whose first images are 16 and 32 px wide.
 """
@@ -25,7 +25,11 @@ import write_links  # noqa: E402  (the fixtures' own writer, for links made here
 extract, dump = sys.argv[1], sys.argv[2]
 fixtures, scratch = Path(sys.argv[3]).resolve(), Path(sys.argv[4]).resolve()
 links = fixtures / "links"
-prefix = links / "prefix"
+shutil.rmtree(scratch, ignore_errors=True)
+scratch.mkdir(parents=True)
+# A copy, so that the fixtures' placeholders stay as they are.
+prefix = scratch / "prefix"
+shutil.copytree(links / "prefix", prefix, symlinks=True)
 drive_c = prefix / "drive_c"
 programs = drive_c / "ProgramData/Microsoft/Windows/Start Menu/Programs"
 user = next(p.name for p in (drive_c / "users").iterdir() if p.name != "Public")
@@ -39,8 +43,6 @@ WIDTH = {"Game.exe": {1: 48, 2: 32, 3: 16, "#4": 16},
          "Tool.ico": Image.open(game / "Tool.ico").size[0],
          "Café.ico": Image.open(game / "Café/Café.ico").size[0]}
 
-shutil.rmtree(scratch, ignore_errors=True)
-scratch.mkdir(parents=True)
 problems = []
 environment = {k: v for k, v in os.environ.items() if k != "WINEPREFIX"}
 
