@@ -56,8 +56,7 @@ bool GroupOfIndex(const tesvarov_source& source, resolving::IconIndex index, siz
 }  // namespace
 
 tesvarov_status tesvarov_open_path_in_prefix(const char* path, const char* prefix,
-                                             tesvarov_source** source,
-                                             tesvarov_failure* failure) {
+                                             tesvarov_source** source, tesvarov_failure* failure) {
   if (source != nullptr) *source = nullptr;
   if (path == nullptr || source == nullptr) return Report(failure, TESVAROV_INVALID_ARGUMENT);
   const resolving::ResolveOptions options{&platform::LibrarySystemPlatform(),

@@ -112,8 +112,8 @@ class Batch {
       return result;
     }
     ++result.tally.groupsWritten;
-    result.written += "wrote " + target + ": " + chosen->label + " of " +
-                      resolved.source->name() + ", named by " + item.shownName + ", " +
+    result.written += "wrote " + target + ": " + chosen->label + " of " + resolved.source->name() +
+                      ", named by " + item.shownName + ", " +
                       Counted(set.imageCount, "image", "images") + "\n";
     return result;
   }

@@ -100,8 +100,7 @@ platform::Result<ChosenGroup, CommandFailure> ReadChosenGroupOf(
     } else if (index->ResourceId() >= 1 && index->ResourceId() <= 0xFFFF) {
       choice.name = platform::ResourceName::FromId(static_cast<uint16_t>(index->ResourceId()));
     } else {
-      return NoSuchGroup(source, "index " + std::to_string(index->value),
-                         "which names no group");
+      return NoSuchGroup(source, "index " + std::to_string(index->value), "which names no group");
     }
   }
   const platform::Source& input = *resolved.source;

@@ -121,9 +121,9 @@ int List(const CommandLine& command) {
   const bool throughAnother = resolution.kind == resolving::ResolvedKind::kLink ||
                               resolution.kind == resolving::ResolvedKind::kInternetShortcut ||
                               resolution.kind == resolving::ResolvedKind::kLocation;
-  const std::string text = command.json ? ListingAsJson(source, listing,
-                                                        throughAnother ? &resolution : nullptr)
-                                        : ListingAsText(listing);
+  const std::string text =
+      command.json ? ListingAsJson(source, listing, throughAnother ? &resolution : nullptr)
+                   : ListingAsText(listing);
   WriteOut(text);
   return kDone;
 }

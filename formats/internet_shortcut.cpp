@@ -74,8 +74,8 @@ std::variant<InternetShortcut, LayoutProblem> ParseInternetShortcut(ByteView byt
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
       const size_t close = line.find(']');
-      const std::string_view name = line.substr(1, close == std::string_view::npos ? line.size() - 1
-                                                                                    : close - 1);
+      const std::string_view name =
+          line.substr(1, close == std::string_view::npos ? line.size() - 1 : close - 1);
       inSection = SameWithoutCase(Trimmed(name), "InternetShortcut");
       seenSection = seenSection || inSection;
       continue;

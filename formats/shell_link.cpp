@@ -8,9 +8,8 @@ namespace tesvarov::formats {
 namespace {
 
 // 00021401-0000-0000-C000-000000000046, as stored.
-constexpr std::array<uint8_t, 16> kShellLinkClass = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00,
-                                                     0x00, 0x00, 0xC0, 0x00, 0x00, 0x00,
-                                                     0x00, 0x00, 0x00, 0x46};
+constexpr std::array<uint8_t, 16> kShellLinkClass = {
+    0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 
 constexpr uint64_t kFlagsOffset = 20;
 constexpr uint64_t kAttributesOffset = 24;
@@ -157,7 +156,7 @@ ShellLinkParse ParseShellLink(ByteView bytes) {
   if (bytes.size() > kShellLinkMaxSize) return LayoutProblem::kTooLarge;
   if (!bytes.Holds(0, kShellLinkHeaderSize)) {
     return LooksLikeShellLink(bytes) || bytes.size() < 20 ? LayoutProblem::kTruncated
-                                                         : LayoutProblem::kBadSignature;
+                                                          : LayoutProblem::kBadSignature;
   }
   if (!LooksLikeShellLink(bytes)) return LayoutProblem::kBadSignature;
   ShellLink link;

@@ -96,7 +96,8 @@ bool IsUtf8(ByteView bytes) {
       if ((all[i + k] & 0xC0) != 0x80) return false;
       codePoint = (codePoint << 6) | (all[i + k] & 0x3F);
     }
-    const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
+    const bool overlong =
+        (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
     if (overlong || (codePoint >= 0xD800 && codePoint < 0xE000) || codePoint > 0x10FFFF) {
       return false;
     }

@@ -27,10 +27,14 @@ std::string TextProblem(const char* field, const std::optional<std::string>& tex
 
 std::string LinkProblem(const tesvarov::formats::ShellLink& link) {
   const std::pair<const char*, const std::optional<std::string>*> fields[] = {
-      {"the local path", &link.localPath},         {"the name", &link.name},
-      {"the relative path", &link.relativePath},   {"the working folder", &link.workingDirectory},
-      {"the arguments", &link.arguments},          {"the icon location", &link.iconLocation},
-      {"the target's block", &link.environmentTarget}, {"the icon's block", &link.iconEnvironment},
+      {"the local path", &link.localPath},
+      {"the name", &link.name},
+      {"the relative path", &link.relativePath},
+      {"the working folder", &link.workingDirectory},
+      {"the arguments", &link.arguments},
+      {"the icon location", &link.iconLocation},
+      {"the target's block", &link.environmentTarget},
+      {"the icon's block", &link.iconEnvironment},
   };
   for (const auto& [name, field] : fields) {
     if (std::string problem = TextProblem(name, *field); !problem.empty()) return problem;

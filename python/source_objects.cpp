@@ -174,8 +174,10 @@ py::object Source::Resolved() {
   resolved["file"] = pathOrNone(copied.file);
   resolved["prefix"] = pathOrNone(copied.prefix);
   resolved["windows_path"] = pathOrNone(copied.windowsPath);
-  resolved["index"] = resolution.has_index != 0 ? py::object(py::int_(resolution.index)) : py::none();
-  resolved["group"] = resolution.has_group != 0 ? py::object(py::int_(resolution.group)) : py::none();
+  resolved["index"] =
+      resolution.has_index != 0 ? py::object(py::int_(resolution.index)) : py::none();
+  resolved["group"] =
+      resolution.has_group != 0 ? py::object(py::int_(resolution.group)) : py::none();
   return resolved;
 }
 

@@ -37,7 +37,8 @@ platform::Failure FailureOfLayout(formats::LayoutProblem problem) {
 }
 
 bool EndsWithoutCase(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && SameNameWithoutCase(text.substr(text.size() - end.size()), end);
+  return text.size() >= end.size() &&
+         SameNameWithoutCase(text.substr(text.size() - end.size()), end);
 }
 
 // The bytes of a small file, at most `limit` and one more, so that a
@@ -165,8 +166,8 @@ class Resolver {
     if (!shortcut.iconFile || shortcut.iconFile->empty()) {
       return ResolveFailure{given, FailureOf(FailureKind::kNamesNoIcon), "no IconFile="};
     }
-    return Follow(Named{ResolvedKind::kInternetShortcut, given, *shortcut.iconFile,
-                        shortcut.iconIndex});
+    return Follow(
+        Named{ResolvedKind::kInternetShortcut, given, *shortcut.iconFile, shortcut.iconIndex});
   }
 
   // The prefix for a link at `given`, when one is known.
@@ -212,9 +213,13 @@ class Resolver {
     const platform::Result<std::string> expanded = platform::ExpandSystemEnvironment(named.path);
     if (!expanded) return ResolveFailure{named.path + subject, expanded.failure(), ""};
     resolution.windowsPath = *expanded;
-    std::filesystem::path path = std::filesystem::u8path(*expanded);
-    if (path.is_relative()) path = std::filesystem::u8path(BaseFolder(named)) / path;
-    resolution.file = path.u8string();
+    const auto pathOf = [](const std::string& text) {
+      return std::filesystem::path(std::u8string(text.begin(), text.end()));
+    };
+    std::filesystem::path path = pathOf(*expanded);
+    if (path.is_relative()) path = pathOf(BaseFolder(named)) / path;
+    const std::u8string spelled = path.u8string();
+    resolution.file.assign(spelled.begin(), spelled.end());
 #else
     std::string path = named.path;
     if (!path.empty() && path.front() == '/') {

@@ -83,8 +83,7 @@ std::string ExpandVariables(std::string_view text, VariableLookup lookup, const 
     if (close == std::string_view::npos) break;
     expanded.append(text.substr(at, open - at));
     const std::string_view name = text.substr(open + 1, close - open - 1);
-    const std::optional<std::string> value =
-        name.empty() ? std::nullopt : lookup(name, context);
+    const std::optional<std::string> value = name.empty() ? std::nullopt : lookup(name, context);
     if (value) {
       expanded += *value;
       at = close + 1;

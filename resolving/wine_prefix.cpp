@@ -36,9 +36,7 @@ std::vector<std::string_view> Components(std::string_view path) {
   return parts;
 }
 
-bool IsNotFound(const platform::Failure& failure) {
-  return failure.kind == FailureKind::kNotFound;
-}
+bool IsNotFound(const platform::Failure& failure) { return failure.kind == FailureKind::kNotFound; }
 
 // The entry of `folder` named `name` without regard to case: the exact
 // name first, then the first of the others in name order.
@@ -183,7 +181,8 @@ platform::Result<std::string, LookupFailure> FindBelow(platform::TextEncoding en
   }
   while (up < parts.size() && parts[up] == "..") ++up;
   std::string rest;
-  for (size_t i = up; i < parts.size(); ++i) rest += (rest.empty() ? "" : "/") + std::string(parts[i]);
+  for (size_t i = up; i < parts.size(); ++i)
+    rest += (rest.empty() ? "" : "/") + std::string(parts[i]);
   return Walk(encoding, start.string(), rest);
 }
 

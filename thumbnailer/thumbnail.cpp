@@ -7,14 +7,14 @@
 
 namespace tesvarov::thumbnailer {
 
-platform::Result<std::vector<uint8_t>> MakeThumbnail(const platform::Source& source,
-                                                     uint32_t size, int32_t index) {
+platform::Result<std::vector<uint8_t>> MakeThumbnail(const platform::Source& source, uint32_t size,
+                                                     int32_t index) {
   // From 0 the groups up to the one wanted are read; below 0 the group of
   // that identifier is looked for among them all.
   const uint32_t limit = index >= 0 ? static_cast<uint32_t>(index) + 1 : 0;
   const iconengine::IconGroupListing listing = iconengine::ListIconGroups(
-      source,
-      iconengine::ListingOptions{.kindRule = iconengine::KindRule::kByContent, .groupLimit = limit});
+      source, iconengine::ListingOptions{.kindRule = iconengine::KindRule::kByContent,
+                                         .groupLimit = limit});
   if (listing.failure) return *listing.failure;
   if (listing.groups.empty()) return platform::FailureOf(platform::FailureKind::kNoIconGroups);
   auto chosen = listing.groups.end();

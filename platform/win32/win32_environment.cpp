@@ -34,7 +34,7 @@ Result<std::string> ExpandSystemEnvironment(const std::string& text) {
   bool lossless = true;
   // The count includes the terminating NUL.
   return win32::CodePageFromWide(std::wstring_view(expanded.data(), length - 1), CP_UTF8, 0,
-                                &lossless);
+                                 &lossless);
 }
 
 }  // namespace tesvarov::platform

@@ -18,10 +18,12 @@ TEST(IconLocation, ReadsPathAndIndexAsDefaultIconValuesWriteThem) {
     std::optional<IconLocation> expected;
   };
   const Case cases[] = {
-      {"C:\\Windows\\system32\\shell32.dll,3", IconLocation{"C:\\Windows\\system32\\shell32.dll", 3}},
+      {"C:\\Windows\\system32\\shell32.dll,3",
+       IconLocation{"C:\\Windows\\system32\\shell32.dll", 3}},
       {"%SystemRoot%\\system32\\imageres.dll,-102",
        IconLocation{"%SystemRoot%\\system32\\imageres.dll", -102}},
-      {"\"C:\\Program Files\\Game\\game.exe\",0", IconLocation{"C:\\Program Files\\Game\\game.exe", 0}},
+      {"\"C:\\Program Files\\Game\\game.exe\",0",
+       IconLocation{"C:\\Program Files\\Game\\game.exe", 0}},
       {"  app.exe , +7 ", IconLocation{"app.exe", 7}},
       // The last comma counts: a name may hold one.
       {"C:\\a,b\\c.dll,1", IconLocation{"C:\\a,b\\c.dll", 1}},
@@ -93,9 +95,13 @@ TEST(CaseFolding, ComparesNamesAsWindowsDoes) {
   const Case cases[] = {
       {"Program Files", "PROGRAM FILES", true},
       {"game.exe", "Game.EXE", true},
-      {"Caf\xc3\xa9", "CAF\xc3\x89", true},                // é, É
+      {"Caf\xc3\xa9", "CAF\xc3\x89", true},                                            // é, É
       {"\xd0\xb8\xd0\xb3\xd1\x80\xd0\xb0", "\xd0\x98\xd0\x93\xd0\xa0\xd0\x90", true},  // игра, ИГРА
-      {"\xc5\x82\xc3\xb3" "d\xc5\xba", "\xc5\x81\xc3\x93" "D\xc5\xb9", true},  // łódź, ŁÓDŹ
+      {"\xc5\x82\xc3\xb3"
+       "d\xc5\xba",
+       "\xc5\x81\xc3\x93"
+       "D\xc5\xb9",
+       true},  // łódź, ŁÓDŹ
       {"game.exe", "game.ex", false},
       {"a", "b", false},
       {"\xff", "\xff", true},  // not UTF-8: compared as it is
