@@ -86,7 +86,12 @@ platform::Result<ChosenGroup, CommandFailure> ReadChosenGroup(const std::string&
   platform::Result<resolving::ResolvedSource, CommandFailure> resolved =
       ResolveSource(source, prefix);
   if (!resolved) return resolved.failure();
-  return ReadChosenGroupOf(*resolved, source, asked);
+  // What fails in the file a shortcut names is said of that file.
+  const resolving::Resolution& resolution = resolved->resolution;
+  const bool named = resolution.kind == resolving::ResolvedKind::kLink ||
+                     resolution.kind == resolving::ResolvedKind::kInternetShortcut;
+  return ReadChosenGroupOf(*resolved,
+                           named ? resolution.file + ", named by " + source + "," : source, asked);
 }
 
 platform::Result<ChosenGroup, CommandFailure> ReadChosenGroupOf(

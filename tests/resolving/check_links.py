@@ -187,6 +187,9 @@ HOSTILE = [
     ("no prefix", scratch / "to-fifo.lnk", [],
      r"Z:\\.*fifo, named by .* is a Windows path, and no Wine prefix is known to look it up in "
      r"\(give one with WINEPREFIX or the prefix option\)$"),
+    ("a group the named file lacks", programs / "Game/Game id 4.lnk", ["--group", "7"],
+     r".*/Program Files/Game/Game\.exe, named by .*Game id 4\.lnk, has no icon group of that "
+     r"number or name \(asked for group 7, it has 3 icon groups\)$"),
     ("internet shortcut without an icon", programs / "Game/NoIcon.url", [],
      r".*NoIcon\.url names neither an icon nor a target \(no IconFile=\)$"),
     ("names nothing", hostile / "hostile-names-nothing.lnk", [],
