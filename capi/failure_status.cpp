@@ -72,6 +72,12 @@ tesvarov_status StatusOfKind(FailureKind kind) {
       return TESVAROV_NO_PNG_LIBRARY;
     case FailureKind::kCannotEncode:
       return TESVAROV_CANNOT_ENCODE;
+    case FailureKind::kLinkToLink:
+      return TESVAROV_LINK_TO_LINK;
+    case FailureKind::kNoWinePrefix:
+      return TESVAROV_NO_WINE_PREFIX;
+    case FailureKind::kNamesNoIcon:
+      return TESVAROV_NAMES_NO_ICON;
   }
   return TESVAROV_READ_FAILED;
 }
@@ -128,6 +134,12 @@ std::optional<FailureKind> KindOfStatus(tesvarov_status status) {
       return FailureKind::kUnsupported;
     case TESVAROV_WRITE_FAILED:
       return FailureKind::kWriteFailed;
+    case TESVAROV_LINK_TO_LINK:
+      return FailureKind::kLinkToLink;
+    case TESVAROV_NO_WINE_PREFIX:
+      return FailureKind::kNoWinePrefix;
+    case TESVAROV_NAMES_NO_ICON:
+      return FailureKind::kNamesNoIcon;
   }
   return std::nullopt;
 }

@@ -38,9 +38,7 @@ tesvarov_status OpenMade(platform::Source* made, tesvarov_source** source,
 tesvarov_status tesvarov_open_path(const char* path, tesvarov_source** source,
                                    tesvarov_failure* failure) {
   if (source != nullptr) *source = nullptr;
-  if (path == nullptr || source == nullptr) return Report(failure, TESVAROV_INVALID_ARGUMENT);
-  return OpenMade(new (std::nothrow) platform::PathSource(platform::LibrarySystemPlatform(), path),
-                  source, failure);
+  return tesvarov_open_path_in_prefix(path, nullptr, source, failure);
 }
 
 tesvarov_status tesvarov_open_memory(const void* bytes, size_t size, const char* name,

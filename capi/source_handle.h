@@ -14,6 +14,7 @@
 #include "platform/resource_name.h"
 #include "platform/result.h"
 #include "platform/source.h"
+#include "resolving/resolution.h"
 #include "tesvarov/tesvarov.h"
 
 namespace tesvarov::capi {
@@ -40,6 +41,8 @@ struct tesvarov_source {
   // Calls on one source from many threads take turns reading the module and
   // filling the slots; a group once read is only read from.
   std::mutex mutex;
+  // What a path resolved to (a shortcut, a location), or the file itself.
+  tesvarov::resolving::Resolution resolution;
 };
 
 namespace tesvarov::capi {

@@ -166,6 +166,34 @@ void WalkFolder(const std::string& folder, const std::string& shown, const fs::p
   }
 }
 
+bool IsFolder(const std::string& path) {
+  const platform::Result<platform::PathKind> kind = platform::KindOfPath(kCommandEncoding, path);
+  return kind && *kind == platform::PathKind::kFolder;
+}
+
+// A Wine prefix's Start Menu folders, named from drive_c: the one for all
+// users, then each user's.
+std::vector<std::string> StartMenuFolders(const std::string& prefix) {
+  static constexpr char kStartMenu[] = "Microsoft/Windows/Start Menu";
+  const std::string driveC = Joined(prefix, "drive_c");
+  std::vector<std::string> folders;
+  const std::string common = std::string("ProgramData/") + kStartMenu;
+  if (IsFolder(Joined(driveC, common))) folders.push_back(common);
+  const platform::Result<platform::FolderListing> users =
+      platform::ReadFolder(kCommandEncoding, Joined(driveC, "users"));
+  if (!users) return folders;
+  std::vector<std::string> names;
+  for (const platform::FolderEntry& entry : users->entries) {
+    if (entry.kind == platform::PathKind::kFolder) names.push_back(entry.name);
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& user : names) {
+    const std::string own = "users/" + user + "/AppData/Roaming/" + kStartMenu;
+    if (IsFolder(Joined(driveC, own))) folders.push_back(own);
+  }
+  return folders;
+}
+
 }  // namespace
 
 BatchPlan PlanBatch(const std::vector<std::string>& sources, const fs::path& outputDir) {
@@ -174,6 +202,16 @@ BatchPlan PlanBatch(const std::vector<std::string>& sources, const fs::path& out
   for (const std::string& source : sources) {
     const platform::Result<platform::PathKind> kind =
         platform::KindOfPath(kCommandEncoding, source);
+    if (kind && *kind == platform::PathKind::kFolder && IsFolder(Joined(source, "drive_c"))) {
+      // A prefix: the shortcuts of its Start Menu folders, not every module
+      // of Windows itself.
+      const fs::path root = claims.Claim(outputDir, {FolderName(PathOfText(source))});
+      for (const std::string& folder : StartMenuFolders(source)) {
+        const std::string path = Joined(Joined(source, "drive_c"), ShownPath(PathOfText(folder)));
+        WalkFolder(path, path, root / PathOfText(folder), claims, &plan);
+      }
+      continue;
+    }
     if (kind && *kind == platform::PathKind::kFolder) {
       const fs::path root = claims.Claim(outputDir, {FolderName(PathOfText(source))});
       WalkFolder(source, source, root, claims, &plan);

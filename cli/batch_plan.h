@@ -5,7 +5,9 @@
 // of it), and its files go under DIR/<folder name>/<relative path>/. Every
 // output name of one run is its own: when a stem is taken already, the whole
 // file name is used, then that name with ~2, ~3... added; folders with the
-// same name get ~2, ~3... the same way.
+// same name get ~2, ~3... the same way. A SOURCE that is a Wine prefix (a
+// folder holding drive_c) stands for its Start Menu folders, whose
+// shortcuts go under DIR/<prefix name>/<path below drive_c>/.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "cli/batch_plan.h"
+#include "cli/chosen_group.h"
 #include "cli/command_platform.h"
 #include "cli/console_text.h"
 #include "cli/failure_messages.h"
@@ -44,8 +45,11 @@ struct ItemResult {
 
 class Batch {
  public:
-  Batch(const BatchPlan& plan, std::optional<int32_t> pngSize)
-      : plan_(plan), pngSize_(pngSize), progress_(static_cast<int64_t>(plan.items.size())) {}
+  Batch(const BatchPlan& plan, std::optional<int32_t> pngSize, std::string prefix)
+      : plan_(plan),
+        pngSize_(pngSize),
+        prefix_(std::move(prefix)),
+        progress_(static_cast<int64_t>(plan.items.size())) {}
 
   void Work() {
     for (;;) {
@@ -88,11 +92,49 @@ class Batch {
  private:
   bool Idle() const { return working_ == 0; }
 
+  // A shortcut gives the one icon it shows, to DIR/<its name>.ico.
+  ItemResult ProcessShortcut(const BatchItem& item, resolving::ResolvedSource& resolved) {
+    ItemResult result;
+    const platform::Result<ChosenGroup, CommandFailure> chosen =
+        ReadChosenGroupOf(resolved, item.shownName, GroupChoice{});
+    if (!chosen) {
+      Fail(chosen.failure(), &result);
+      return result;
+    }
+    result.tally.filesRead = 1;
+    const iconengine::IconImageSet& set = *chosen->set;
+    const std::filesystem::path base = std::filesystem::path(item.outputBase).make_preferred();
+    const std::string target = TextOfPath(base) + (pngSize_ ? ".png" : ".ico");
+    const std::string group = GroupSubject(chosen->group, resolved.source->name());
+    const Written written = WriteGroup(set, group, TextOfPath(base.parent_path()), target);
+    if (written.failure) {
+      if (!written.toldBefore) Fail(*written.failure, &result);
+      return result;
+    }
+    ++result.tally.groupsWritten;
+    result.written += "wrote " + target + ": " + chosen->label + " of " + resolved.source->name() +
+                      ", named by " + item.shownName + ", " +
+                      Counted(set.imageCount, "image", "images") + "\n";
+    return result;
+  }
+
   ItemResult Process(const BatchItem& item) {
     ItemResult result;
+    platform::Result<resolving::ResolvedSource, CommandFailure> resolved =
+        ResolveSource(item.source, prefix_);
+    if (!resolved) {
+      Fail(resolved.failure(), &result);
+      return result;
+    }
+    const resolving::ResolvedKind resolvedKind = resolved->resolution.kind;
+    if (resolvedKind == resolving::ResolvedKind::kLink ||
+        resolvedKind == resolving::ResolvedKind::kInternetShortcut ||
+        resolvedKind == resolving::ResolvedKind::kLocation) {
+      return ProcessShortcut(item, *resolved);
+    }
     iconengine::ListingOptions options;
     options.kindRule = iconengine::KindRule::kByContent;
-    const platform::PathSource input(CommandPlatform(), item.source);
+    const platform::Source& input = *resolved->source;
     const iconengine::IconGroupListing listing = iconengine::ListIconGroups(input, options);
     if (listing.failure) {
       const platform::FailureKind kind = listing.failure->kind;
@@ -218,6 +260,7 @@ class Batch {
 
   const BatchPlan& plan_;
   const std::optional<int32_t> pngSize_;
+  const std::string prefix_;
   std::atomic<size_t> next_{0};
   std::atomic<size_t> done_{0};
   std::atomic<size_t> current_{0};
@@ -254,13 +297,11 @@ std::string Summary(const Tally& tally, int64_t linksSkipped, bool interrupted) 
 }  // namespace
 
 int RunBatch(const CommandLine& command) {
-  const platform::Result<platform::PathKind> kind =
-      platform::KindOfPath(kCommandEncoding, command.target);
-  if (!kind || *kind != platform::PathKind::kFolder) {
-    const platform::Failure failure =
-        kind ? platform::FailureOf(platform::FailureKind::kNotAFolder) : kind.failure();
-    WriteError("tesvarov-extract: " + MessageOf(CommandFailure{command.target, failure, ""}) +
-               "\n");
+  // DIR and the folders above it are made when missing, as unzip -d does.
+  if (const platform::Status made = platform::MakeFolders(kCommandEncoding, command.target);
+      !made) {
+    WriteError("tesvarov-extract: " +
+               MessageOf(CommandFailure{command.target, made.failure(), ""}) + "\n");
     return 1;
   }
   if (command.pngSize) {
@@ -275,7 +316,7 @@ int RunBatch(const CommandLine& command) {
   // Blocked before the workers start, so that they inherit it and only this
   // thread takes an interruption.
   InterruptionGuard interruptions;
-  Batch batch(plan, command.pngSize);
+  Batch batch(plan, command.pngSize, command.prefix);
   for (const std::string& problem : plan.walkProblems) batch.Problem(problem);
   const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
   // The bar is there from the start, however soon the workers finish.

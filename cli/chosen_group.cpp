@@ -9,6 +9,7 @@
 #include "iconengine/icon_source.h"
 #include "iconengine/module_icon_group_reader.h"
 #include "platform/source.h"
+#include "resolving/resolution.h"
 
 namespace tesvarov::cli {
 namespace {
@@ -67,12 +68,50 @@ std::string NameLabel(const platform::ResourceName& name) {
   return name.isInteger ? "#" + std::to_string(name.id) : name.text;
 }
 
+platform::Result<resolving::ResolvedSource, CommandFailure> ResolveSource(
+    const std::string& source, const std::string& prefix) {
+  const resolving::ResolveOptions options{&CommandPlatform(), kCommandEncoding, prefix};
+  platform::Result<resolving::ResolvedSource, resolving::ResolveFailure> resolved =
+      resolving::Resolve(source, options);
+  if (!resolved) {
+    const resolving::ResolveFailure& failure = resolved.failure();
+    return CommandFailure{failure.subject, failure.failure, failure.note};
+  }
+  return std::move(*resolved);
+}
+
 platform::Result<ChosenGroup, CommandFailure> ReadChosenGroup(const std::string& source,
-                                                              const GroupChoice& choice) {
-  const platform::PathSource input(CommandPlatform(), source);
+                                                              const GroupChoice& asked,
+                                                              const std::string& prefix) {
+  platform::Result<resolving::ResolvedSource, CommandFailure> resolved =
+      ResolveSource(source, prefix);
+  if (!resolved) return resolved.failure();
+  // What fails in the file a shortcut names is said of that file.
+  const resolving::Resolution& resolution = resolved->resolution;
+  const bool named = resolution.kind == resolving::ResolvedKind::kLink ||
+                     resolution.kind == resolving::ResolvedKind::kInternetShortcut;
+  return ReadChosenGroupOf(*resolved,
+                           named ? resolution.file + ", named by " + source + "," : source, asked);
+}
+
+platform::Result<ChosenGroup, CommandFailure> ReadChosenGroupOf(
+    const resolving::ResolvedSource& resolved, const std::string& source,
+    const GroupChoice& asked) {
+  GroupChoice choice = asked;
+  if (const std::optional<resolving::IconIndex> index = resolved.resolution.index;
+      index && !asked.given) {
+    if (!index->IsResourceId() && index->value < INT32_MAX) {
+      choice.number = index->GroupNumber();
+    } else if (index->ResourceId() >= 1 && index->ResourceId() <= 0xFFFF) {
+      choice.name = platform::ResourceName::FromId(static_cast<uint16_t>(index->ResourceId()));
+    } else {
+      return NoSuchGroup(source, "index " + std::to_string(index->value), "which names no group");
+    }
+  }
+  const platform::Source& input = *resolved.source;
   iconengine::IconSource opened =
       iconengine::OpenIconSource(input, iconengine::KindRule::kByContent);
-  if (opened.failure) return CommandFailure{source, *opened.failure, ""};
+  if (opened.failure) return CommandFailure{input.name(), *opened.failure, ""};
   const std::string numbered = "group " + std::to_string(choice.number);
   if (opened.kind == iconengine::SourceKind::kIconFile) {
     if (choice.name) {

@@ -22,7 +22,7 @@ std::optional<int32_t> WholeNumberFromOne(const std::string& text, int64_t large
 struct RawOptions {
   bool clipboard = false, list = false, all = false, help = false, version = false;
   bool json = false;
-  std::vector<std::string> group, name, size, png;
+  std::vector<std::string> group, name, size, png, prefix;
   std::vector<std::string> operands;
 };
 
@@ -37,6 +37,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--name", "a resource name", &RawOptions::name},
     {"--size", "a number", &RawOptions::size},
     {"--png", "a size", &RawOptions::png},
+    {"--prefix", "a Wine prefix", &RawOptions::prefix},
 };
 
 // Windows' way to ask a command for its help.
@@ -125,7 +126,11 @@ const char kUsage[] =
     "N counts icon groups from 1 in the order Windows enumerates them. NAME is a\n"
     "resource name as wrestool takes it: 101 or #101 an identifier, TEXT a name.\n"
     "SOURCE is an .ico file or a module (MZ with PE or NE behind it), told by its\n"
-    "content, whatever its name.\n";
+    "content, whatever its name; or a shortcut (.lnk, .url) or a location PATH,INDEX\n"
+    "(a file that exists is a file), read through the icon it names: its own group\n"
+    "unless --group or --name is given. Windows paths in them are looked up in the\n"
+    "Wine prefix above the shortcut, else WINEPREFIX, else --prefix DIR. --all over a\n"
+    "prefix reads the shortcuts of its Start Menu folders, one icon for each.\n";
 
 std::optional<platform::ResourceName> ParseResourceName(const std::string& text) {
   if (text.empty()) return std::nullopt;
@@ -150,8 +155,8 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* co
     *problem = "--clipboard, --list, --all, --help and --version go alone";
     return false;
   }
-  const bool anyValue =
-      !raw.group.empty() || !raw.name.empty() || !raw.size.empty() || !raw.png.empty() || raw.json;
+  const bool anyValue = !raw.group.empty() || !raw.name.empty() || !raw.size.empty() ||
+                        !raw.png.empty() || !raw.prefix.empty() || raw.json;
   if (raw.help || raw.version) {
     if (!raw.operands.empty() || anyValue) {
       *problem = raw.help ? "--help takes no arguments" : "--version takes no arguments";
@@ -197,6 +202,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* co
   if (!raw.group.empty()) {
     if (!CheckNumber("--group", raw.group.back(), INT32_MAX, &number, problem)) return false;
     command->group.number = *number;
+    command->group.given = true;
   }
   if (!raw.name.empty()) {
     command->group.name = ParseResourceName(raw.name.back());
@@ -205,7 +211,9 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* co
           "--name needs a text or an identifier from 1 to 65535, not '" + raw.name.back() + "'";
       return false;
     }
+    command->group.given = true;
   }
+  if (!raw.prefix.empty()) command->prefix = raw.prefix.back();
   // Sizes beyond the largest image an icon can hold would only scale nothing.
   constexpr int64_t kLargestSize = 65535;
   if (!raw.size.empty() &&

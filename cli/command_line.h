@@ -17,6 +17,7 @@ enum class Action { kExtract, kCopyToClipboard, kList, kExtractAll, kHelp, kVers
 struct GroupChoice {
   int32_t number = 1;
   std::optional<platform::ResourceName> name;
+  bool given = false;  // by --group or --name; else a shortcut's own index counts
 };
 
 struct CommandLine {
@@ -27,6 +28,7 @@ struct CommandLine {
   bool json = false;               // kList as one JSON document
   std::optional<int32_t> size;     // the image for this size, for a .png TARGET
   std::optional<int32_t> pngSize;  // kExtractAll writes PNGs of this size
+  std::string prefix;              // --prefix: the Wine prefix for Windows paths
 };
 
 // The arguments after the program's name, in UTF-8. False with a one-line

@@ -16,6 +16,32 @@ std::string DescribeImage(const iconengine::IconImage& image) {
          Counted(image.byteCount, "byte", "bytes");
 }
 
+// What a source read through a shortcut or a location resolved to.
+nlohmann::ordered_json ResolutionAsJson(const resolving::Resolution& resolution) {
+  nlohmann::ordered_json resolved;
+  resolved["kind"] = resolving::ResolvedKindName(resolution.kind);
+  resolved["file"] = resolution.file;
+  resolved["fileKind"] = resolving::ResolvedKindName(resolution.targetKind);
+  // null where none took part
+  const auto textOrNull = [](const std::string& text) {
+    return text.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(text);
+  };
+  resolved["prefix"] = textOrNull(resolution.prefix);
+  resolved["windowsPath"] = textOrNull(resolution.windowsPath);
+  if (resolution.index) {
+    const resolving::IconIndex index = *resolution.index;
+    resolved["index"] = index.value;
+    nlohmann::ordered_json group;
+    if (index.IsResourceId()) {
+      group["id"] = index.ResourceId();
+    } else {
+      group["number"] = int64_t{index.value} + 1;
+    }
+    resolved["group"] = std::move(group);
+  }
+  return resolved;
+}
+
 }  // namespace
 
 std::string ListingAsText(const iconengine::IconGroupListing& listing) {
@@ -37,7 +63,8 @@ std::string ListingAsText(const iconengine::IconGroupListing& listing) {
   return text;
 }
 
-std::string ListingAsJson(const std::string& source, const iconengine::IconGroupListing& listing) {
+std::string ListingAsJson(const std::string& source, const iconengine::IconGroupListing& listing,
+                          const resolving::Resolution* resolution) {
   nlohmann::ordered_json groups = nlohmann::ordered_json::array();
   for (size_t index = 0; index < listing.groups.size(); ++index) {
     const iconengine::ListedGroup& listed = listing.groups[index];
@@ -68,6 +95,7 @@ std::string ListingAsJson(const std::string& source, const iconengine::IconGroup
   nlohmann::ordered_json document;
   document["source"] = source;
   document["kind"] = listing.kind == iconengine::SourceKind::kIconFile ? "icon file" : "module";
+  if (resolution != nullptr) document["resolved"] = ResolutionAsJson(*resolution);
   document["groups"] = std::move(groups);
   // Names and paths that are not UTF-8 are shown with replacement characters
   // rather than refused.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "iconengine/icon_group_listing.h"
+#include "resolving/resolution.h"
 
 namespace tesvarov::cli {
 
@@ -14,6 +15,10 @@ std::string ListingAsText(const iconengine::IconGroupListing& listing);
 // {"source": ..., "kind": "module" | "icon file", "groups": [{"number", "name",
 // "id" (identifiers only), "readable", "images": [{"width", "height",
 // "bitsPerPixel", "format": "PNG" | "DIB", "bytes"}]}]}, with its end of line.
-std::string ListingAsJson(const std::string& source, const iconengine::IconGroupListing& listing);
+// A source read through a shortcut or a location adds, before "groups",
+// "resolved": {"kind", "file", "prefix", "windowsPath", "index", and
+// "group": {"number"} or {"id"}}.
+std::string ListingAsJson(const std::string& source, const iconengine::IconGroupListing& listing,
+                          const resolving::Resolution* resolution = nullptr);
 
 }  // namespace tesvarov::cli

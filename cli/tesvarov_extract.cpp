@@ -62,7 +62,7 @@ int ExtractToFile(const CommandLine& command, const std::string& kind) {
     }
   }
   const platform::Result<ChosenGroup, CommandFailure> chosen =
-      ReadChosenGroup(source, command.group);
+      ReadChosenGroup(source, command.group, command.prefix);
   if (!chosen) return Failed(chosen.failure());
   const iconengine::IconImageSet& set = *chosen->set;
   const std::string group = GroupSubject(chosen->group, source);
@@ -94,7 +94,7 @@ int ExtractToFile(const CommandLine& command, const std::string& kind) {
 int CopyToClipboard(const CommandLine& command) {
   const std::string& source = command.sources.front();
   const platform::Result<ChosenGroup, CommandFailure> chosen =
-      ReadChosenGroup(source, command.group);
+      ReadChosenGroup(source, command.group, command.prefix);
   if (!chosen) return Failed(chosen.failure());
   if (const platform::Status fit = CheckFirstImageForBitmap(*chosen->set); !fit) {
     return Failed(CommandFailure{GroupSubject(chosen->group, source), fit.failure(), ""});
@@ -111,10 +111,19 @@ int List(const CommandLine& command) {
   const std::string& source = command.sources.front();
   iconengine::ListingOptions options;
   options.kindRule = iconengine::KindRule::kByContent;
-  const platform::PathSource input(CommandPlatform(), source);
+  platform::Result<resolving::ResolvedSource, CommandFailure> resolved =
+      ResolveSource(source, command.prefix);
+  if (!resolved) return Failed(resolved.failure());
+  const platform::Source& input = *resolved->source;
   const iconengine::IconGroupListing listing = iconengine::ListIconGroups(input, options);
-  if (listing.failure) return Failed(CommandFailure{source, *listing.failure, ""});
-  const std::string text = command.json ? ListingAsJson(source, listing) : ListingAsText(listing);
+  if (listing.failure) return Failed(CommandFailure{input.name(), *listing.failure, ""});
+  const resolving::Resolution& resolution = resolved->resolution;
+  const bool throughAnother = resolution.kind == resolving::ResolvedKind::kLink ||
+                              resolution.kind == resolving::ResolvedKind::kInternetShortcut ||
+                              resolution.kind == resolving::ResolvedKind::kLocation;
+  const std::string text =
+      command.json ? ListingAsJson(source, listing, throughAnother ? &resolution : nullptr)
+                   : ListingAsText(listing);
   WriteOut(text);
   return kDone;
 }

@@ -46,6 +46,10 @@ enum class FailureKind : uint8_t {
   kNotWritableAsBmp,   // a first image that is PNG-compressed or cut short
   kUnknownTargetKind,  // a target named neither .ico nor .bmp
   kInvalidArgument,    // a caller's argument out of range: an empty target, a size of 0
+  // What a shortcut or an icon location leads to.
+  kLinkToLink,    // a shortcut whose icon or target is another shortcut: one level only
+  kNoWinePrefix,  // a Windows path with no Wine prefix to look it up in
+  kNamesNoIcon,   // a shortcut without an icon location or a target path
 };
 
 // Why an image cannot be drawn, carried as the `detail` of kCannotDraw. The

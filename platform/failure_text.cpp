@@ -130,6 +130,12 @@ const char* FailureKindText(FailureKind kind) {
       return "is neither an .ico nor a .bmp file by its name";
     case FailureKind::kInvalidArgument:
       return "is not valid";
+    case FailureKind::kLinkToLink:
+      return "is itself a shortcut, and a shortcut is not followed from inside another";
+    case FailureKind::kNoWinePrefix:
+      return "is a Windows path, and no Wine prefix is known to look it up in";
+    case FailureKind::kNamesNoIcon:
+      return "names neither an icon nor a target";
   }
   return "failed";
 }

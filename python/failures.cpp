@@ -95,6 +95,9 @@ const StatusName kStatusNames[] = {
     {TESVAROV_CANNOT_ENCODE, "cannot_encode", Kind::kCannotDraw},
     {TESVAROV_UNSUPPORTED, "unsupported", Kind::kUnsupported},
     {TESVAROV_WRITE_FAILED, "write_failed", Kind::kUnreadable},
+    {TESVAROV_LINK_TO_LINK, "link_to_link", Kind::kNotAnIconSource},
+    {TESVAROV_NO_WINE_PREFIX, "no_wine_prefix", Kind::kFileNotFound},
+    {TESVAROV_NAMES_NO_ICON, "names_no_icon", Kind::kNotAnIconSource},
 };
 
 // The classes live as long as the module, which an interpreter never

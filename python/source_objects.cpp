@@ -129,6 +129,58 @@ const char* Source::KindName() const {
 
 py::object Source::kind() const { return py::handle(kindEnum).attr(KindName()); }
 
+py::object Source::Resolved() {
+  struct Copied {
+    tesvarov_resolution resolution{};
+    std::optional<std::string> file, prefix, windowsPath;
+  };
+  const Copied copied = source_->Run([](tesvarov_source* handle) {
+    Copied copy;
+    if (tesvarov_source_resolution(handle, &copy.resolution) != TESVAROV_OK) return copy;
+    const auto text = [](const char* value) {
+      return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    };
+    copy.file = text(copy.resolution.file);
+    copy.prefix = text(copy.resolution.prefix);
+    copy.windowsPath = text(copy.resolution.windows_path);
+    return copy;
+  });
+  const tesvarov_resolution& resolution = copied.resolution;
+  const char* kind = nullptr;
+  switch (resolution.kind) {
+    case TESVAROV_RESOLVED_LINK:
+      kind = "link";
+      break;
+    case TESVAROV_RESOLVED_INTERNET_SHORTCUT:
+      kind = "internet shortcut";
+      break;
+    case TESVAROV_RESOLVED_LOCATION:
+      kind = "location";
+      break;
+    case TESVAROV_RESOLVED_INSTALLER:
+      kind = "installer";
+      break;
+    case TESVAROV_RESOLVED_FILE:
+    default:
+      return py::none();
+  }
+  const py::module_ os = py::module_::import("os");
+  const auto pathOrNone = [&os](const std::optional<std::string>& text) -> py::object {
+    if (!text) return py::none();
+    return os.attr("fsdecode")(py::bytes(*text));
+  };
+  py::dict resolved;
+  resolved["kind"] = kind;
+  resolved["file"] = pathOrNone(copied.file);
+  resolved["prefix"] = pathOrNone(copied.prefix);
+  resolved["windows_path"] = pathOrNone(copied.windowsPath);
+  resolved["index"] =
+      resolution.has_index != 0 ? py::object(py::int_(resolution.index)) : py::none();
+  resolved["group"] =
+      resolution.has_group != 0 ? py::object(py::int_(resolution.group)) : py::none();
+  return resolved;
+}
+
 py::bytes Source::BestPng(uint32_t size, std::size_t group) {
   return LibraryBytes(*source_, [size, group](tesvarov_source* handle, uint8_t** bytes,
                                               std::size_t* byteCount, tesvarov_failure* failure) {
@@ -193,6 +245,11 @@ void DefineSourceClasses(py::module_& module) {
       .def_property_readonly("groups", &Source::groups,
                              "The icon groups, in the order the Windows loader enumerates them.")
       .def_property_readonly("closed", &Source::closed)
+      .def_property_readonly("resolved", &Source::Resolved,
+                             "For a shortcut (.lnk, .url) or a location \"path,index\": a dict "
+                             "of kind, file (the file read), prefix (the Wine prefix), "
+                             "windows_path, index and group (the group the index names, from "
+                             "0, or None); None for a file read as itself.")
       .def("best_png", &Source::BestPng, py::arg("size"), py::arg("group") = 0,
            "The group's best image for size pixels, scaled down to fit, as PNG bytes.")
       .def("best_rgba", &Source::BestRgba, py::arg("size"), py::arg("group") = 0,

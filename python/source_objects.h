@@ -65,6 +65,9 @@ class Source {
   const pybind11::list& groups() const { return groups_; }
   pybind11::bytes BestPng(uint32_t size, std::size_t group);
   pybind11::tuple BestRgba(uint32_t size, std::size_t group);
+  // What a path resolved to, for a shortcut or a location; None for a file
+  // read as itself.
+  pybind11::object Resolved();
   void Close() { source_->Close(); }
   bool closed() const { return source_->closed(); }
   std::string Describe() const;

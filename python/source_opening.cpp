@@ -30,14 +30,20 @@ SourceHandle OpenUnlocked(Open&& open, const py::object& filename) {
   return handle;
 }
 
-std::shared_ptr<OpenSource> OpenPath(const py::object& given) {
+std::shared_ptr<OpenSource> OpenPath(const py::object& given, const py::object& prefixGiven) {
   const py::module_ os = py::module_::import("os");
   const py::object filename = os.attr("fspath")(given);
   const std::string path = os.attr("fsencode")(filename).cast<std::string>();
   if (path.find('\0') != std::string::npos) throw py::value_error("embedded null byte");
+  std::optional<std::string> prefix;
+  if (!prefixGiven.is_none()) {
+    prefix = os.attr("fsencode")(os.attr("fspath")(prefixGiven)).cast<std::string>();
+    if (prefix->find('\0') != std::string::npos) throw py::value_error("embedded null byte");
+  }
   SourceHandle handle = OpenUnlocked(
       [&](tesvarov_source** source, tesvarov_failure* failure) {
-        return tesvarov_open_path(path.c_str(), source, failure);
+        return tesvarov_open_path_in_prefix(path.c_str(), prefix ? prefix->c_str() : nullptr,
+                                            source, failure);
       },
       filename);
   return std::make_shared<OpenSource>(std::move(handle), HeldInput{}, filename);
@@ -104,14 +110,19 @@ std::string TypeName(const py::handle& object) {
 
 }  // namespace
 
-std::shared_ptr<OpenSource> OpenAnySource(const py::object& given, const py::object& data) {
+std::shared_ptr<OpenSource> OpenAnySource(const py::object& given, const py::object& data,
+                                          const py::object& prefix) {
+  if (!prefix.is_none() && !(py::isinstance<py::str>(given) || py::isinstance<py::bytes>(given) ||
+                             py::hasattr(given, "__fspath__"))) {
+    throw py::type_error("tesvarov.open takes prefix= with a path alone");
+  }
   if (!data.is_none()) {
     if (!given.is_none()) throw py::type_error("tesvarov.open takes a source or data=, not both");
     return OpenContent(data, py::none());
   }
   if (py::isinstance<py::str>(given) || py::isinstance<py::bytes>(given) ||
       py::hasattr(given, "__fspath__")) {
-    return OpenPath(given);
+    return OpenPath(given, prefix);
   }
   if (const std::optional<int> descriptor = DescriptorOf(given)) {
     return OpenDescriptor(given, *descriptor);

@@ -16,7 +16,10 @@ namespace tesvarov::python {
 // Raises a tesvarov.Error when the library refuses the source, TypeError for
 // an argument of none of these kinds (or both given, or neither), ValueError
 // for a path with a NUL.
+// `prefix` (a path or None) is the Wine prefix for the Windows paths of a
+// shortcut, after the one above it and WINEPREFIX; with a path alone.
 std::shared_ptr<OpenSource> OpenAnySource(const pybind11::object& given,
-                                          const pybind11::object& data);
+                                          const pybind11::object& data,
+                                          const pybind11::object& prefix);
 
 }  // namespace tesvarov::python

@@ -28,14 +28,18 @@ PYBIND11_MODULE(_tesvarov, module) {
 
   module.def(
       "open",
-      [](const py::object& source, const py::object& data) {
-        return tesvarov::python::Source(tesvarov::python::OpenAnySource(source, data));
+      [](const py::object& source, const py::object& data, const py::object& prefix) {
+        return tesvarov::python::Source(tesvarov::python::OpenAnySource(source, data, prefix));
       },
       py::arg("source") = py::none(), py::kw_only(), py::arg("data") = py::none(),
+      py::arg("prefix") = py::none(),
       "Opens an icon file or a module: a path (str, bytes or os.PathLike, as open() takes "
       "them), a binary file object (through a duplicate of its descriptor where it has one, "
       "else by the bytes its read() gives), or its content given as data= (bytes, bytearray, "
-      "memoryview: held, and not to be changed, until the source closes).");
+      "memoryview: held, and not to be changed, until the source closes). A path may be a "
+      "shortcut (.lnk, .url) or a location \"path,index\", read through the file it names; "
+      "prefix= is the Wine prefix for its Windows paths when none holds the shortcut and "
+      "WINEPREFIX is not set.");
   module.def(
       "library_version", [] { return tesvarov_version(); },
       "The version of the libtesvarov this module runs on.");

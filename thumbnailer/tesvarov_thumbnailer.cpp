@@ -29,6 +29,7 @@
 #include "platform/posix/unique_fd.h"
 #include "platform/result.h"
 #include "platform/source.h"
+#include "resolving/resolution.h"
 #include "thumbnailer/confinement.h"
 #include "thumbnailer/thumbnail.h"
 
@@ -96,7 +97,7 @@ void MakeForbiddenCall(std::string_view call) {
 }
 #endif
 
-int RunWorker(const Request& request, int inputFd, int outputFd) {
+int RunWorker(const Request& request, int inputFd, int outputFd, int32_t index) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (const platform::Status limited = tesvarov::thumbnailer::LimitResources(); !limited) {
     SayFailure("limiting the worker's resources", limited.failure());
@@ -120,7 +121,7 @@ int RunWorker(const Request& request, int inputFd, int outputFd) {
   if (const char* call = std::getenv(kForbiddenCallVariable)) MakeForbiddenCall(call);
 #endif
   const platform::Result<std::vector<uint8_t>> thumbnail =
-      tesvarov::thumbnailer::MakeThumbnail(*input, request.size);
+      tesvarov::thumbnailer::MakeThumbnail(*input, request.size, index);
   if (!thumbnail) {
     SayFailure(request.input, thumbnail.failure());
     return kFailed;
@@ -161,9 +162,25 @@ platform::Result<UniqueFd> OpenInput(const std::string& path) {
 }
 
 int MakeThumbnailFile(const Request& request) {
-  const platform::Result<UniqueFd> input = OpenInput(request.input);
+  // A shortcut (.lnk, .url) is read here, before the worker is confined, and
+  // the file it names is opened in its place: the confined worker opens
+  // nothing. Its Windows paths are looked up in the prefix that holds it or
+  // WINEPREFIX's.
+  const tesvarov::resolving::ResolveOptions options{&platform::Utf8SystemPlatform(),
+                                                    platform::TextEncoding::kUtf8, ""};
+  const platform::Result<tesvarov::resolving::ResolvedSource, tesvarov::resolving::ResolveFailure>
+      resolved = tesvarov::resolving::Resolve(request.input, options);
+  if (!resolved) {
+    const tesvarov::resolving::ResolveFailure& failure = resolved.failure();
+    Say(platform::FailureMessage(failure.subject, failure.failure) +
+        (failure.note.empty() ? "" : " (" + failure.note + ")"));
+    return kFailed;
+  }
+  const std::string& file = resolved->resolution.file;
+  const int32_t index = resolved->resolution.index ? resolved->resolution.index->value : 0;
+  const platform::Result<UniqueFd> input = OpenInput(file);
   if (!input) {
-    SayFailure(request.input, input.failure());
+    SayFailure(file, input.failure());
     return kFailed;
   }
   const UniqueFd output(
@@ -178,7 +195,7 @@ int MakeThumbnailFile(const Request& request) {
                                                           static_cast<uint32_t>(errno)));
     return kFailed;
   }
-  if (worker == 0) _exit(RunWorker(request, input->get(), output.get()));
+  if (worker == 0) _exit(RunWorker(request, input->get(), output.get(), index));
   int status = 0;
   while (waitpid(worker, &status, 0) < 0) {
     if (errno != EINTR) {

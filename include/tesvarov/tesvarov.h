@@ -69,7 +69,11 @@ typedef enum tesvarov_status {
   TESVAROV_NO_PNG_LIBRARY = 19, /* the PNG library cannot be loaded */
   TESVAROV_CANNOT_ENCODE = 20,  /* the PNG encoder refused the pixels */
   TESVAROV_UNSUPPORTED = 21,    /* not offered by this build */
-  TESVAROV_WRITE_FAILED = 22    /* what was made could not be written: refused, or cut short */
+  TESVAROV_WRITE_FAILED = 22,   /* what was made could not be written: refused, or cut short */
+  /* Shortcuts and icon locations. */
+  TESVAROV_LINK_TO_LINK = 23,   /* a shortcut that leads to another shortcut: one level only */
+  TESVAROV_NO_WINE_PREFIX = 24, /* a Windows path with no Wine prefix to look it up in */
+  TESVAROV_NAMES_NO_ICON = 25   /* a shortcut without an icon location or a target path */
 } tesvarov_status;
 
 typedef struct tesvarov_failure {
@@ -102,6 +106,26 @@ typedef struct tesvarov_image_info {
 
 typedef struct tesvarov_source tesvarov_source;
 
+/* What a source opened by its path resolved to. */
+typedef enum tesvarov_resolved_kind {
+  TESVAROV_RESOLVED_FILE = 1,              /* the file itself: a module or an icon file */
+  TESVAROV_RESOLVED_LINK = 2,              /* a shell link (.lnk), through the file it names */
+  TESVAROV_RESOLVED_INTERNET_SHORTCUT = 3, /* a .url file, through its IconFile */
+  TESVAROV_RESOLVED_LOCATION = 4,          /* "path,index", as DefaultIcon values write it */
+  TESVAROV_RESOLVED_INSTALLER = 5          /* an installer's Icon table */
+} tesvarov_resolved_kind;
+
+typedef struct tesvarov_resolution {
+  tesvarov_resolved_kind kind;
+  const char* file;         /* the file read, valid until the source is closed */
+  const char* prefix;       /* the Wine prefix it was found in, or null */
+  const char* windows_path; /* the Windows path named, variables expanded, or null */
+  int32_t has_index;        /* 1 when the shortcut or location gave an index */
+  int32_t index;            /* from 0 a group's place, below 0 a group's identifier (-index) */
+  int32_t has_group;        /* 1 when the index names one of the source's groups */
+  size_t group;             /* that group, from 0 */
+} tesvarov_resolution;
+
 /* "1.0.0": the library's own version, which may be newer than the header's. */
 TESVAROV_API const char* tesvarov_version(void);
 
@@ -126,6 +150,21 @@ TESVAROV_API char* tesvarov_failure_text(const tesvarov_failure* failure);
  * FILE_SHARE_DELETE). */
 TESVAROV_API tesvarov_status tesvarov_open_path(const char* path, tesvarov_source** source,
                                                 tesvarov_failure* failure);
+
+/* The same, with `prefix` (may be null) the Wine prefix that a Windows path
+ * in a shortcut is looked up in when no folder above the shortcut holds
+ * drive_c and WINEPREFIX is not set. tesvarov_open_path is this call with no
+ * prefix: both read a shortcut (.lnk, .url) or a location "path,index"
+ * through the file it names (a file that exists is read as itself), and
+ * the source is that file's. */
+TESVAROV_API tesvarov_status tesvarov_open_path_in_prefix(const char* path, const char* prefix,
+                                                          tesvarov_source** source,
+                                                          tesvarov_failure* failure);
+
+/* What the source resolved to; for a source not opened by its path, the
+ * file itself with its name. TESVAROV_INVALID_ARGUMENT for a null pointer. */
+TESVAROV_API tesvarov_status tesvarov_source_resolution(const tesvarov_source* source,
+                                                        tesvarov_resolution* resolution);
 
 /* Bytes in memory. They are not copied: they must stay as they are until
  * the source is closed. `name` (may be null) names the source. */

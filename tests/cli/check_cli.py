@@ -148,8 +148,12 @@ CASES = [
      r"group 1 of F/module/empty-group-x64\.dll has no images$", []),
     ("folder missing", ["F/ico/rgba32.ico", "S/none/out.ico"], 1, "",
      r"S/none/out\.ico cannot be created: " + MISSING, []),
-    ("all into a missing folder", ["--all", "F/module/three-groups-x64.dll", "S/none"], 1, "",
-     r"S/none does not exist$", []),
+    # Made with the folders above it, as unzip -d makes its folder.
+    ("all into a missing folder", ["--all", "F/module/three-groups-x64.dll", "S/none/deeper"], 0,
+     "".join(rf"wrote S/none/deeper/three-groups-x64-{g}\.ico: group {g} of 3 from "
+             rf"F/module/three-groups-x64\.dll, 1 image\n" for g in (1, 2, 3)),
+     r"read 1 file, wrote 3 icon groups\n$",
+     ["none"]),
     ("all into a file", ["--all", "F/module/three-groups-x64.dll", "S/picture"], 1, "",
      r"S/picture is not a folder$", []),
     # Four groups bound for one folder that cannot be made: told once.
@@ -359,7 +363,7 @@ def check_completion(extract, fixtures):
     names of the source already on the line."""
     script = Path(__file__).resolve().parents[2] / "docs/bash-completion/tesvarov-extract"
     module = fixtures / "module/three-groups-x64.dll"
-    cases = [(["--na"], "--name"), ([str(module), "out.ico", "--name", ""], "ALPHA|ZETA|#4"),
+    cases = [(["--na"], "--name"), (["--pre"], "--prefix"), ([str(module), "out.ico", "--name", ""], "ALPHA|ZETA|#4"),
              ([str(module), "out.ico", "--name", "z"], "ZETA")]
     problems = []
     for words, expected in cases:
