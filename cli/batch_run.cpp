@@ -12,12 +12,14 @@
 #include "cli/console_text.h"
 #include "cli/failure_messages.h"
 #include "cli/interruption.h"
+#include "cli/menu_output.h"
 #include "cli/png_output.h"
 #include "cli/progress_bar.h"
 #include "iconengine/ico_file_writer.h"
 #include "iconengine/icon_group_listing.h"
 #include "platform/folders.h"
 #include "platform/source.h"
+#include "themes/icon_name.h"
 
 namespace tesvarov::cli {
 namespace {
@@ -32,6 +34,7 @@ struct Tally {
   int64_t groupsWritten = 0;
   int64_t notIconSources = 0;  // in folders: neither an icon file nor a module
   int64_t withoutGroups = 0;   // in folders: modules without icon groups
+  int64_t notPrograms = 0;     // in folders, for a theme: files not named .exe
   int64_t failures = 0;
 };
 
@@ -47,13 +50,21 @@ class Batch {
   Batch(const BatchPlan& plan, std::optional<int32_t> pngSize)
       : plan_(plan), pngSize_(pngSize), progress_(static_cast<int64_t>(plan.items.size())) {}
 
+  // Each source's first group into a theme instead, under `iconNames`
+  // (one for each item of the plan).
+  void WriteMenus(MenuJob job, std::vector<std::string> iconNames) {
+    menu_ = std::move(job);
+    iconNames_ = std::move(iconNames);
+  }
+
   void Work() {
     for (;;) {
       if (stop_) return;
       const size_t index = next_++;
       if (index >= plan_.items.size()) return;
       current_ = index;
-      ItemResult result = Process(plan_.items[index]);
+      ItemResult result =
+          menu_ ? ProcessMenu(plan_.items[index], iconNames_[index]) : Process(plan_.items[index]);
       Report(result);
       ++done_;
     }
@@ -87,6 +98,37 @@ class Batch {
 
  private:
   bool Idle() const { return working_ == 0; }
+
+  // A folder's files are programs when named .exe; a file named directly
+  // is taken whatever its name.
+  ItemResult ProcessMenu(const BatchItem& item, const std::string& iconName) {
+    ItemResult result;
+    if (!item.namedDirectly && CommandPlatform().LowerCaseKind(item.source.c_str()) != "exe") {
+      result.tally.notPrograms = 1;
+      return result;
+    }
+    const platform::Result<MenuOutput, CommandFailure> written =
+        WriteMenuIcon(*menu_, item.source, item.shownName, GroupChoice{}, iconName);
+    if (!written) {
+      const platform::FailureKind kind = written.failure().failure.kind;
+      const bool aboutFile = written.failure().subject == item.shownName;
+      if (!item.namedDirectly && aboutFile && kind == platform::FailureKind::kNotAnIconSource) {
+        result.tally.notIconSources = 1;
+      } else if (!item.namedDirectly && aboutFile &&
+                 (kind == platform::FailureKind::kNoIconGroups ||
+                  kind == platform::FailureKind::kNoResources)) {
+        result.tally.withoutGroups = 1;
+      } else {
+        Fail(written.failure(), &result);
+      }
+      return result;
+    }
+    result.tally.filesRead = 1;
+    result.tally.groupsWritten = 1;
+    result.written = written->written;
+    result.problems = written->problems;
+    return result;
+  }
 
   ItemResult Process(const BatchItem& item) {
     ItemResult result;
@@ -213,11 +255,14 @@ class Batch {
     tally_.groupsWritten += result.tally.groupsWritten;
     tally_.notIconSources += result.tally.notIconSources;
     tally_.withoutGroups += result.tally.withoutGroups;
+    tally_.notPrograms += result.tally.notPrograms;
     tally_.failures += result.tally.failures;
   }
 
   const BatchPlan& plan_;
   const std::optional<int32_t> pngSize_;
+  std::optional<MenuJob> menu_;
+  std::vector<std::string> iconNames_;
   std::atomic<size_t> next_{0};
   std::atomic<size_t> done_{0};
   std::atomic<size_t> current_{0};
@@ -235,7 +280,8 @@ std::string Summary(const Tally& tally, int64_t linksSkipped, bool interrupted) 
   std::string line = interrupted ? "interrupted: " : "";
   line += "read " + Counted(tally.filesRead, "file", "files") + ", wrote " +
           Counted(tally.groupsWritten, "icon group", "icon groups");
-  const int64_t skipped = tally.notIconSources + tally.withoutGroups + linksSkipped;
+  const int64_t skipped =
+      tally.notIconSources + tally.withoutGroups + tally.notPrograms + linksSkipped;
   if (skipped > 0) {
     std::string reasons;
     const auto add = [&reasons](int64_t count, const std::string& reason) {
@@ -244,6 +290,7 @@ std::string Summary(const Tally& tally, int64_t linksSkipped, bool interrupted) 
     };
     add(tally.notIconSources, "neither an icon file nor a module");
     add(tally.withoutGroups, "without icon groups");
+    add(tally.notPrograms, "not named .exe");
     add(linksSkipped, "symbolic links, not followed");
     line += "; skipped " + Counted(skipped, "file", "files") + " (" + reasons + ")";
   }
@@ -251,11 +298,28 @@ std::string Summary(const Tally& tally, int64_t linksSkipped, bool interrupted) 
   return line;
 }
 
+// Each item's icon name from its file's name, made unique within the run
+// with -2, -3... in the plan's order.
+std::vector<std::string> UniqueIconNames(const BatchPlan& plan) {
+  std::vector<std::string> names;
+  std::map<std::string, int> taken;
+  for (const BatchItem& item : plan.items) {
+    const std::string base = themes::IconNameOfPath(item.source);
+    std::string name = base;
+    for (int n = 2; taken.contains(name); ++n) name = base + "-" + std::to_string(n);
+    taken.emplace(name, 1);
+    names.push_back(name);
+  }
+  return names;
+}
+
 }  // namespace
 
 int RunBatch(const CommandLine& command) {
+  const std::string& output = command.themeFolder ? *command.themeFolder : command.target;
   const platform::Result<platform::PathKind> kind =
-      platform::KindOfPath(kCommandEncoding, command.target);
+      command.themeFolder ? platform::Result<platform::PathKind>(platform::PathKind::kFolder)
+                          : platform::KindOfPath(kCommandEncoding, command.target);
   if (!kind || *kind != platform::PathKind::kFolder) {
     const platform::Failure failure =
         kind ? platform::FailureOf(platform::FailureKind::kNotAFolder) : kind.failure();
@@ -263,19 +327,23 @@ int RunBatch(const CommandLine& command) {
                "\n");
     return 1;
   }
-  if (command.pngSize) {
+  if (command.pngSize || command.themeFolder) {
     if (const platform::Status codec = PngOutputAvailable(); !codec) {
       WriteError("tesvarov-extract: " +
                  MessageOf(CommandFailure{"PNG output", codec.failure(), ""}) + "\n");
       return 1;
     }
   }
-  const BatchPlan plan = PlanBatch(command.sources, PathOfText(command.target));
+  const BatchPlan plan = PlanBatch(command.sources, PathOfText(output));
 
   // Blocked before the workers start, so that they inherit it and only this
   // thread takes an interruption.
   InterruptionGuard interruptions;
   Batch batch(plan, command.pngSize);
+  if (command.themeFolder) {
+    batch.WriteMenus(MenuJob{*command.themeFolder, command.entryFolder, command.winePrefix},
+                     UniqueIconNames(plan));
+  }
   for (const std::string& problem : plan.walkProblems) batch.Problem(problem);
   const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
   // The bar is there from the start, however soon the workers finish.

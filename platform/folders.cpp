@@ -51,4 +51,8 @@ Status MakeFolders(TextEncoding encoding, const std::string& path) {
   return made;
 }
 
+Status TouchFolder(TextEncoding encoding, const std::string& path) {
+  return os::TouchFolder(encoding, path.c_str());
+}
+
 }  // namespace tesvarov::platform
