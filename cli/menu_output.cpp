@@ -33,8 +33,6 @@ std::string ThemeLine(const themes::ThemeReport& report, const std::string& icon
   return line + "\n";
 }
 
-std::string FileStem(const std::string& source) { return TextOfPath(PathOfText(source).stem()); }
-
 platform::Result<std::string, CommandFailure> WriteEntry(const MenuJob& job,
                                                          const std::string& source,
                                                          const std::string& iconName) {
@@ -43,13 +41,9 @@ platform::Result<std::string, CommandFailure> WriteEntry(const MenuJob& job,
   if (error) {
     return CommandFailure{source, platform::FailureOf(platform::FailureKind::kNotFound), ""};
   }
-  themes::DesktopEntry entry;
-  entry.program = TextOfPath(absolute.lexically_normal());
-  entry.name = FileStem(source);
-  entry.iconName = iconName;
-  entry.windowClass = themes::WineWindowClass(entry.program);
-  entry.workingFolder = TextOfPath(absolute.lexically_normal().parent_path());
-  entry.winePrefix = job.winePrefix ? *job.winePrefix : PrefixOfProgram(entry.program).value_or("");
+  themes::DesktopEntry entry =
+      themes::EntryForProgram(TextOfPath(absolute.lexically_normal()), iconName);
+  if (job.winePrefix) entry.winePrefix = *job.winePrefix;
   if (const platform::Status made = platform::MakeFolders(kCommandEncoding, *job.entryFolder);
       !made) {
     return CommandFailure{*job.entryFolder, made.failure(), ""};
@@ -70,12 +64,6 @@ platform::Result<std::string, CommandFailure> WriteEntry(const MenuJob& job,
 }  // namespace
 
 std::string IconNameOfSource(const std::string& source) { return themes::IconNameOfPath(source); }
-
-std::optional<std::string> PrefixOfProgram(const std::string& absolutePath) {
-  const size_t drive = absolutePath.find("/drive_c/");
-  if (drive == std::string::npos || drive == 0) return std::nullopt;
-  return absolutePath.substr(0, drive);
-}
 
 platform::Result<MenuOutput, CommandFailure> WriteMenuIcon(const MenuJob& job,
                                                            const std::string& source,

@@ -36,8 +36,4 @@ platform::Result<MenuOutput, CommandFailure> WriteMenuIcon(const MenuJob& job,
 // The icon name a source gets unless one is given: themes::IconNameOfPath.
 std::string IconNameOfSource(const std::string& source);
 
-// The Wine prefix a program lives in, from its absolute path: the part
-// before "/drive_c/"; none when it is not inside one.
-std::optional<std::string> PrefixOfProgram(const std::string& absolutePath);
-
 }  // namespace tesvarov::cli

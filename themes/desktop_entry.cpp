@@ -82,6 +82,29 @@ std::string WineWindowClass(std::string_view programPath) {
   return name;
 }
 
+std::string WinePrefixOf(std::string_view programPath) {
+  const size_t drive = programPath.find("/drive_c/");
+  if (drive == std::string_view::npos || drive == 0) return {};
+  return std::string(programPath.substr(0, drive));
+}
+
+DesktopEntry EntryForProgram(std::string_view programPath, std::string_view iconName) {
+  DesktopEntry entry;
+  entry.program = programPath;
+  const size_t slash = programPath.find_last_of('/');
+  const std::string_view file =
+      slash == std::string_view::npos ? programPath : programPath.substr(slash + 1);
+  const size_t dot = file.rfind('.');
+  entry.name = dot == std::string_view::npos || dot == 0 ? file : file.substr(0, dot);
+  entry.winePrefix = WinePrefixOf(programPath);
+  entry.iconName = iconName;
+  entry.windowClass = WineWindowClass(programPath);
+  if (slash != std::string_view::npos) {
+    entry.workingFolder = slash == 0 ? "/" : std::string(programPath.substr(0, slash));
+  }
+  return entry;
+}
+
 std::string ExecArgument(std::string_view argument) {
   std::string quoted;
   const bool quote = argument.empty() || std::any_of(argument.begin(), argument.end(), IsReserved);

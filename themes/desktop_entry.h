@@ -33,6 +33,15 @@ struct EntryFailure {
 // ASCII letters lowered ("Setup.EXE" gives "setup.exe").
 std::string WineWindowClass(std::string_view programPath);
 
+// The Wine prefix that holds a program, from its absolute path: the part
+// before its "/drive_c/"; empty when it is in none.
+std::string WinePrefixOf(std::string_view programPath);
+
+// The entry of a program by its absolute path, as a launcher would make it:
+// named for its file without the extension, started in its own folder and
+// its own prefix (WinePrefixOf), with the class Wine gives its windows.
+DesktopEntry EntryForProgram(std::string_view programPath, std::string_view iconName);
+
 // One argument of an Exec key as it stands in the file: quoted when it
 // holds a reserved character, with ", `, $ and \ escaped inside the quotes,
 // each % doubled, and then escaped as every string value is (\ as \\).

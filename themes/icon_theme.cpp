@@ -108,9 +108,13 @@ Written WriteIconTheme(const ThemeTarget& target, const iconengine::IconImageSet
     if (!square) return ThemeFailure{square.failure(), ""};
 
     const std::string sized = std::to_string(size.size) + "x" + std::to_string(size.size);
-    const std::string folder = Joined(Joined(report.themeFolder, sized), "apps");
-    if (const platform::Status made = platform::MakeFolders(target.encoding, folder); !made) {
-      return ThemeFailure{made.failure(), folder};
+    // Each level made on its own, so that a failure names the one that failed.
+    const std::string sizeFolder = Joined(report.themeFolder, sized);
+    const std::string folder = Joined(sizeFolder, "apps");
+    for (const std::string& level : {report.themeFolder, sizeFolder, folder}) {
+      if (const platform::Status made = platform::MakeFolders(target.encoding, level); !made) {
+        return ThemeFailure{made.failure(), level};
+      }
     }
     const std::string path = Joined(folder, target.iconName + ".png");
     if (const platform::Status saved = imaging::WritePng(target.files, path.c_str(), *square);
