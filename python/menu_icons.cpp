@@ -29,6 +29,12 @@ GivenPath PathOf(const py::object& given) {
   return path;
 }
 
+// A str argument that may be None.
+std::optional<std::string> TextOrNone(const py::object& given) {
+  if (given.is_none()) return std::nullopt;
+  return given.cast<std::string>();
+}
+
 const char* OrNull(const std::optional<std::string>& text) {
   return text ? text->c_str() : nullptr;
 }
@@ -39,14 +45,22 @@ void DefineMenuIcons(py::module_& module) {
   auto source = py::reinterpret_borrow<py::class_<Source>>(module.attr("Source"));
   source.def(
       "write_theme",
-      [](Source& self, const py::object& folder, std::size_t group,
-         const std::optional<std::string>& iconName) {
+      [](Source& self, const py::object& folder, std::size_t group, const py::object& givenName) {
         const GivenPath theme = PathOf(folder);
-        uint32_t written = 0;
+        const std::optional<std::string> iconName = TextOrNone(givenName);
+        // The group is read first, so that a failure there names the source
+        // and one of writing names the theme's folder.
         self.opened().RunChecked([&](tesvarov_source* handle, tesvarov_failure* failure) {
-          return tesvarov_write_theme(handle, group, theme.bytes.c_str(), OrNull(iconName),
-                                      &written, failure);
+          size_t images = 0;
+          return tesvarov_image_count(handle, group, &images, failure);
         });
+        uint32_t written = 0;
+        tesvarov_failure failure{};
+        const tesvarov_status status = self.opened().Run([&](tesvarov_source* handle) {
+          return tesvarov_write_theme(handle, group, theme.bytes.c_str(), OrNull(iconName),
+                                      &written, &failure);
+        });
+        Check(status, failure, theme.filename);
         return written;
       },
       py::arg("folder"), py::arg("group") = 0, py::arg("icon_name") = py::none(),
@@ -71,7 +85,8 @@ void DefineMenuIcons(py::module_& module) {
   module.def(
       "write_desktop_entry",
       [](const py::object& path, const py::object& program, const std::string& iconName,
-         const std::optional<std::string>& name, const py::object& winePrefix) {
+         const py::object& givenName, const py::object& winePrefix) {
+        const std::optional<std::string> name = TextOrNone(givenName);
         const GivenPath entry = PathOf(path);
         const GivenPath started = PathOf(program);
         std::optional<std::string> prefix;

@@ -93,7 +93,8 @@ TEST(IconTheme, EverySizeAtItsPlaceAndTheThemeFolderTouched) {
   EXPECT_GT(fs::last_write_time(folder / "hicolor"), old + std::chrono::hours(24 * 364));
   // Nothing else is left in the folders: no temporary file, no index.
   int entries = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) entries += entry.is_regular_file();
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    entries += entry.is_regular_file();
   EXPECT_EQ(entries, 9);
 }
 
@@ -103,9 +104,7 @@ TEST(IconTheme, PictureThatIsNotSquareIsCentredNotStretched) {
   const auto written = Write(platform::SystemPlatform(), folder, "wide", *set);
   ASSERT_TRUE(written.ok());
   // 32x16 on 32x32 rows 8..23; drawn down to 16, 8x16 on rows 4..11.
-  const struct {
-    uint32_t size, top, bottom;
-  } cases[] = {{32, 8, 24}, {16, 4, 12}};
+  const struct { uint32_t size, top, bottom; } cases[] = {{32, 8, 24}, {16, 4, 12}};
   for (const auto& c : cases) {
     const imaging::RgbaImage image = Decoded(IconFile(folder, c.size, "wide"));
     ASSERT_EQ(image.width, c.size);

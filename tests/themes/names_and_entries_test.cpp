@@ -114,7 +114,8 @@ TEST(DesktopEntries, ValuesAnEntryCannotHoldNameTheirKey) {
     EXPECT_EQ(text.failure().key, c.key);
   }
   // Text beyond ASCII is fine where it is whole.
-  DesktopEntry entry{"\xe8\xae\xb0\xe4\xba\x8b\xe6\x9c\xac", "/opt/\xc3\xa9.exe", "", "game", "", ""};
+  DesktopEntry entry{
+      "\xe8\xae\xb0\xe4\xba\x8b\xe6\x9c\xac", "/opt/\xc3\xa9.exe", "", "game", "", ""};
   EXPECT_TRUE(DesktopEntryText(entry).ok());
 }
 
