@@ -29,6 +29,12 @@ constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 // that a run ends as soon as they are.
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
 
+// In a theme batch, a folder's files are programs when named .exe; a file
+// named directly is taken whatever its name.
+bool IsProgram(const BatchItem& item) {
+  return item.namedDirectly || CommandPlatform().LowerCaseKind(item.source.c_str()) == "exe";
+}
+
 struct Tally {
   int64_t filesRead = 0;  // opened as an icon file or a module with icon groups
   int64_t groupsWritten = 0;
@@ -99,11 +105,9 @@ class Batch {
  private:
   bool Idle() const { return working_ == 0; }
 
-  // A folder's files are programs when named .exe; a file named directly
-  // is taken whatever its name.
   ItemResult ProcessMenu(const BatchItem& item, const std::string& iconName) {
     ItemResult result;
-    if (!item.namedDirectly && CommandPlatform().LowerCaseKind(item.source.c_str()) != "exe") {
+    if (!IsProgram(item)) {
       result.tally.notPrograms = 1;
       return result;
     }
@@ -298,12 +302,16 @@ std::string Summary(const Tally& tally, int64_t linksSkipped, bool interrupted) 
   return line;
 }
 
-// Each item's icon name from its file's name, made unique within the run
+// Each program's icon name from its file's name, made unique within the run
 // with -2, -3... in the plan's order.
 std::vector<std::string> UniqueIconNames(const BatchPlan& plan) {
   std::vector<std::string> names;
   std::map<std::string, int> taken;
   for (const BatchItem& item : plan.items) {
+    if (!IsProgram(item)) {
+      names.emplace_back();
+      continue;
+    }
     const std::string base = themes::IconNameOfPath(item.source);
     std::string name = base;
     for (int n = 2; taken.contains(name); ++n) name = base + "-" + std::to_string(n);

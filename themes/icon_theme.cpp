@@ -111,7 +111,7 @@ Written WriteIconTheme(const ThemeTarget& target, const iconengine::IconImageSet
     // Each level made on its own, so that a failure names the one that failed.
     const std::string sizeFolder = Joined(report.themeFolder, sized);
     const std::string folder = Joined(sizeFolder, "apps");
-    for (const std::string& level : {report.themeFolder, sizeFolder, folder}) {
+    for (const std::string& level : {target.folder, report.themeFolder, sizeFolder, folder}) {
       if (const platform::Status made = platform::MakeFolders(target.encoding, level); !made) {
         return ThemeFailure{made.failure(), level};
       }
