@@ -88,8 +88,13 @@ platform::Result<MenuOutput, CommandFailure> WriteMenuIcon(const MenuJob& job,
   output.written = ThemeLine(*theme, iconName, *chosen, shown);
   for (const themes::SkippedSize& skipped : theme->skipped) {
     const std::string side = std::to_string(skipped.size);
-    output.problems += "tesvarov-extract: skipped " + side + "x" + side + ": " +
-                       MessageOf(CommandFailure{group, skipped.failure, ""}) + "\n";
+    output.problems += "tesvarov-extract: skipped ";
+    output.problems += side;
+    output.problems += 'x';
+    output.problems += side;
+    output.problems += ": ";
+    output.problems += MessageOf(CommandFailure{group, skipped.failure, ""});
+    output.problems += '\n';
   }
   if (!job.entryFolder) return output;
   if (chosen->set->moduleFileName[0] == '\0') {

@@ -74,7 +74,7 @@ void DefineMenuIcons(py::module_& module) {
         const GivenPath given = PathOf(path);
         char* name = tesvarov_icon_name_of(given.bytes.c_str());
         if (name == nullptr) throw std::bad_alloc();
-        const std::string text(name);
+        std::string text(name);
         tesvarov_free(name);
         return text;
       },

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "imaging/png_decoding.h"
@@ -48,7 +49,7 @@ imaging::RgbaImage Decoded(const fs::path& file) {
 }
 
 fs::path FreshFolder(const std::string& name) {
-  const fs::path folder = fs::path(testing::ScratchDir()) / name;
+  fs::path folder = fs::path(testing::ScratchDir()) / name;
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;
@@ -70,9 +71,14 @@ TEST(IconTheme, EverySizeAtItsPlaceAndTheThemeFolderTouched) {
   const fs::path folder = FreshFolder("theme-sizes");
   const iconengine::IconImageSetPtr set =
       testing::IconImageSetOf({Filled(16, 16, 10), Filled(48, 48, 20), Filled(256, 256, 30)});
-  fs::create_directories(folder / "hicolor");
-  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
-  fs::last_write_time(folder / "hicolor", old);
+  // Every folder there already, so that only the writer's touch can move
+  // the theme folder's time on.
+  for (const uint32_t size : {256U, 128U, 96U, 64U, 48U, 32U, 24U, 22U, 16U}) {
+    fs::create_directories(IconFile(folder, size, "game").parent_path());
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const fs::file_time_type before = fs::file_time_type::clock::now();
+  ASSERT_LT(fs::last_write_time(folder / "hicolor"), before);
 
   const auto written = Write(platform::SystemPlatform(), folder, "game", *set);
   ASSERT_TRUE(written.ok());
@@ -90,7 +96,7 @@ TEST(IconTheme, EverySizeAtItsPlaceAndTheThemeFolderTouched) {
   }
   EXPECT_EQ(sizes, (std::vector<uint32_t>{256, 128, 96, 64, 48, 32, 24, 22, 16}));
   EXPECT_TRUE(written->skipped.empty());
-  EXPECT_GT(fs::last_write_time(folder / "hicolor"), old + std::chrono::hours(24 * 364));
+  EXPECT_GE(fs::last_write_time(folder / "hicolor"), before);
   // Nothing else is left in the folders: no temporary file, no index.
   int entries = 0;
   for (const auto& entry : fs::recursive_directory_iterator(folder))

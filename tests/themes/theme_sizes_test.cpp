@@ -19,6 +19,7 @@ using testing::DibShape;
 // "256" native, "128<256" drawn down from 256.
 std::vector<std::string> Described(const std::vector<ThemeSize>& plan) {
   std::vector<std::string> described;
+  described.reserve(plan.size());
   for (const ThemeSize& size : plan) {
     described.push_back(size.native ? std::to_string(size.size)
                                     : std::to_string(size.size) + "<" + std::to_string(size.from));
@@ -28,6 +29,7 @@ std::vector<std::string> Described(const std::vector<ThemeSize>& plan) {
 
 iconengine::IconImageSetPtr GroupOf(const std::vector<DibShape>& shapes) {
   std::vector<testing::Bytes> images;
+  images.reserve(shapes.size());
   for (const DibShape& shape : shapes) images.push_back(testing::MakeDibImage(shape));
   return testing::IconImageSetOf(images);
 }
