@@ -33,8 +33,11 @@ TEST(IconNames, GivenNamesAreChecked) {
   for (const char* good : {"notepad", "org.example.Game", "wine-app_2", "A"}) {
     EXPECT_TRUE(IsIconName(good)) << good;
   }
-  for (const char* bad : {"", ".hidden", "a/b", "a\\b", "two words", "icon.png", "icon.SVG",
-                          "x.xpm", "caf\xc3\xa9", std::string(201, 'a').c_str()}) {
+  const std::string tooLong(201, 'a');
+  for (const std::string& bad :
+       {std::string(), std::string(".hidden"), std::string("a/b"), std::string("a\\b"),
+        std::string("two words"), std::string("icon.png"), std::string("icon.SVG"),
+        std::string("x.xpm"), std::string("caf\xc3\xa9"), tooLong}) {
     EXPECT_FALSE(IsIconName(bad)) << bad;
   }
 }
