@@ -41,6 +41,13 @@ platform::Result<imaging::RgbaImage> OnSquare(imaging::RgbaImage picture, uint32
   return square;
 }
 
+// Without the codec no PNG image can be drawn, and without memory nothing:
+// no other image or size would fare better.
+bool Fatal(const platform::Failure& failure) {
+  return failure.kind == platform::FailureKind::kNoPngLibrary ||
+         failure.kind == platform::FailureKind::kOutOfMemory;
+}
+
 struct Drawn {
   imaging::RgbaImage picture;  // as drawn, not yet on its square
   uint32_t size = 0;
@@ -58,19 +65,10 @@ platform::Result<Drawn> DrawNative(const iconengine::IconImageSet& set, const Th
       if (!fitted) return fitted.failure();
       return Drawn{std::move(*fitted), size.size, index};
     }
-    // Without the codec no PNG image can be drawn: nothing to skip past.
-    if (picture.failure().kind == platform::FailureKind::kNoPngLibrary ||
-        picture.failure().kind == platform::FailureKind::kOutOfMemory) {
-      return picture.failure();
-    }
+    if (Fatal(picture.failure())) return picture.failure();
     if (!first) first = picture.failure();
   }
   return *first;
-}
-
-bool Fatal(const platform::Failure& failure) {
-  return failure.kind == platform::FailureKind::kNoPngLibrary ||
-         failure.kind == platform::FailureKind::kOutOfMemory;
 }
 
 }  // namespace
@@ -112,6 +110,7 @@ Written WriteIconTheme(const ThemeTarget& target, const iconengine::IconImageSet
     const std::string sizeFolder = Joined(report.themeFolder, sized);
     const std::string folder = Joined(sizeFolder, "apps");
     for (const std::string& level : {target.folder, report.themeFolder, sizeFolder, folder}) {
+      if (level.empty()) continue;
       if (const platform::Status made = platform::MakeFolders(target.encoding, level); !made) {
         return ThemeFailure{made.failure(), level};
       }
