@@ -36,14 +36,27 @@ std::string ThemeLine(const themes::ThemeReport& report, const std::string& icon
 platform::Result<std::string, CommandFailure> WriteEntry(const MenuJob& job,
                                                          const std::string& source,
                                                          const std::string& iconName) {
+  // The entry names the program and its prefix by their absolute paths;
+  // only the current folder's own failure (removed meanwhile) stops that.
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(PathOfText(source), error);
+  std::filesystem::path prefix;
+  if (!error && job.winePrefix)
+    prefix = std::filesystem::absolute(PathOfText(*job.winePrefix), error);
   if (error) {
-    return CommandFailure{source, platform::FailureOf(platform::FailureKind::kNotFound), ""};
+    return CommandFailure{"the current folder",
+                          platform::FailureOf(platform::FailureKind::kCannotOpen,
+                                              static_cast<uint32_t>(error.value())),
+                          "a desktop entry names the program by its absolute path"};
   }
   themes::DesktopEntry entry =
       themes::EntryForProgram(TextOfPath(absolute.lexically_normal()), iconName);
-  if (job.winePrefix) entry.winePrefix = *job.winePrefix;
+  if (job.winePrefix) {
+    prefix = prefix.lexically_normal();
+    // "/home/u/pfx/" as "/home/u/pfx".
+    if (!prefix.has_filename() && prefix.has_relative_path()) prefix = prefix.parent_path();
+    entry.winePrefix = TextOfPath(prefix);
+  }
   if (const platform::Status made = platform::MakeFolders(kCommandEncoding, *job.entryFolder);
       !made) {
     return CommandFailure{*job.entryFolder, made.failure(), ""};
