@@ -76,9 +76,15 @@ TEST(IconTheme, EverySizeAtItsPlaceAndTheThemeFolderTouched) {
   for (const uint32_t size : {256U, 128U, 96U, 64U, 48U, 32U, 24U, 22U, 16U}) {
     fs::create_directories(IconFile(folder, size, "game").parent_path());
   }
+  const fs::file_time_type made = fs::last_write_time(folder / "hicolor");
+#ifdef _WIN32
+  // A 32-bit build under Wine read the touched time as earlier than a clock
+  // reading taken before the write: the folder's own times are compared,
+  // more than a second apart.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+#else
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  const fs::file_time_type before = fs::file_time_type::clock::now();
-  ASSERT_LT(fs::last_write_time(folder / "hicolor"), before);
+#endif
 
   const auto written = Write(platform::SystemPlatform(), folder, "game", *set);
   ASSERT_TRUE(written.ok());
@@ -96,7 +102,7 @@ TEST(IconTheme, EverySizeAtItsPlaceAndTheThemeFolderTouched) {
   }
   EXPECT_EQ(sizes, (std::vector<uint32_t>{256, 128, 96, 64, 48, 32, 24, 22, 16}));
   EXPECT_TRUE(written->skipped.empty());
-  EXPECT_GE(fs::last_write_time(folder / "hicolor"), before);
+  EXPECT_GT(fs::last_write_time(folder / "hicolor"), made);
   // Nothing else is left in the folders: no temporary file, no index.
   int entries = 0;
   for (const auto& entry : fs::recursive_directory_iterator(folder))
