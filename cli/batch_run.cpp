@@ -13,12 +13,14 @@
 #include "cli/console_text.h"
 #include "cli/failure_messages.h"
 #include "cli/interruption.h"
+#include "cli/menu_output.h"
 #include "cli/png_output.h"
 #include "cli/progress_bar.h"
 #include "iconengine/ico_file_writer.h"
 #include "iconengine/icon_group_listing.h"
 #include "platform/folders.h"
 #include "platform/source.h"
+#include "themes/icon_name.h"
 
 namespace tesvarov::cli {
 namespace {
@@ -28,11 +30,20 @@ constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 // that a run ends as soon as they are.
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
 
+// In a theme batch, a folder's files are programs when named .exe, or
+// shortcuts (.lnk, .url) that start one; a file named directly is taken
+// whatever its name.
+bool IsProgram(const BatchItem& item) {
+  const std::string kind = CommandPlatform().LowerCaseKind(item.source.c_str());
+  return item.namedDirectly || kind == "exe" || kind == "lnk" || kind == "url";
+}
+
 struct Tally {
   int64_t filesRead = 0;  // opened as an icon file or a module with icon groups
   int64_t groupsWritten = 0;
   int64_t notIconSources = 0;  // in folders: neither an icon file nor a module
   int64_t withoutGroups = 0;   // in folders: modules without icon groups
+  int64_t notPrograms = 0;     // in folders, for a theme: files not named .exe
   int64_t failures = 0;
 };
 
@@ -51,13 +62,21 @@ class Batch {
         prefix_(std::move(prefix)),
         progress_(static_cast<int64_t>(plan.items.size())) {}
 
+  // Each source's first group into a theme instead, under `iconNames`
+  // (one for each item of the plan).
+  void WriteMenus(MenuJob job, std::vector<std::string> iconNames) {
+    menu_ = std::move(job);
+    iconNames_ = std::move(iconNames);
+  }
+
   void Work() {
     for (;;) {
       if (stop_) return;
       const size_t index = next_++;
       if (index >= plan_.items.size()) return;
       current_ = index;
-      ItemResult result = Process(plan_.items[index]);
+      ItemResult result =
+          menu_ ? ProcessMenu(plan_.items[index], iconNames_[index]) : Process(plan_.items[index]);
       Report(result);
       ++done_;
     }
@@ -115,6 +134,35 @@ class Batch {
     result.written += "wrote " + target + ": " + chosen->label + " of " + resolved.source->name() +
                       ", named by " + item.shownName + ", " +
                       Counted(set.imageCount, "image", "images") + "\n";
+    return result;
+  }
+
+  ItemResult ProcessMenu(const BatchItem& item, const std::string& iconName) {
+    ItemResult result;
+    if (!IsProgram(item)) {
+      result.tally.notPrograms = 1;
+      return result;
+    }
+    const platform::Result<MenuOutput, CommandFailure> written =
+        WriteMenuIcon(*menu_, item.source, item.shownName, GroupChoice{}, iconName);
+    if (!written) {
+      const platform::FailureKind kind = written.failure().failure.kind;
+      const bool aboutFile = written.failure().subject == item.shownName;
+      if (!item.namedDirectly && aboutFile && kind == platform::FailureKind::kNotAnIconSource) {
+        result.tally.notIconSources = 1;
+      } else if (!item.namedDirectly && aboutFile &&
+                 (kind == platform::FailureKind::kNoIconGroups ||
+                  kind == platform::FailureKind::kNoResources)) {
+        result.tally.withoutGroups = 1;
+      } else {
+        Fail(written.failure(), &result);
+      }
+      return result;
+    }
+    result.tally.filesRead = 1;
+    result.tally.groupsWritten = 1;
+    result.written = written->written;
+    result.problems = written->problems;
     return result;
   }
 
@@ -255,12 +303,15 @@ class Batch {
     tally_.groupsWritten += result.tally.groupsWritten;
     tally_.notIconSources += result.tally.notIconSources;
     tally_.withoutGroups += result.tally.withoutGroups;
+    tally_.notPrograms += result.tally.notPrograms;
     tally_.failures += result.tally.failures;
   }
 
   const BatchPlan& plan_;
   const std::optional<int32_t> pngSize_;
   const std::string prefix_;
+  std::optional<MenuJob> menu_;
+  std::vector<std::string> iconNames_;
   std::atomic<size_t> next_{0};
   std::atomic<size_t> done_{0};
   std::atomic<size_t> current_{0};
@@ -278,7 +329,8 @@ std::string Summary(const Tally& tally, int64_t linksSkipped, bool interrupted) 
   std::string line = interrupted ? "interrupted: " : "";
   line += "read " + Counted(tally.filesRead, "file", "files") + ", wrote " +
           Counted(tally.groupsWritten, "icon group", "icon groups");
-  const int64_t skipped = tally.notIconSources + tally.withoutGroups + linksSkipped;
+  const int64_t skipped =
+      tally.notIconSources + tally.withoutGroups + tally.notPrograms + linksSkipped;
   if (skipped > 0) {
     std::string reasons;
     const auto add = [&reasons](int64_t count, const std::string& reason) {
@@ -287,6 +339,7 @@ std::string Summary(const Tally& tally, int64_t linksSkipped, bool interrupted) 
     };
     add(tally.notIconSources, "neither an icon file nor a module");
     add(tally.withoutGroups, "without icon groups");
+    add(tally.notPrograms, "not named .exe");
     add(linksSkipped, "symbolic links, not followed");
     line += "; skipped " + Counted(skipped, "file", "files") + " (" + reasons + ")";
   }
@@ -294,29 +347,53 @@ std::string Summary(const Tally& tally, int64_t linksSkipped, bool interrupted) 
   return line;
 }
 
+// Each program's icon name from its file's name, made unique within the run
+// with -2, -3... in the plan's order.
+std::vector<std::string> UniqueIconNames(const BatchPlan& plan) {
+  std::vector<std::string> names;
+  std::map<std::string, int> taken;
+  for (const BatchItem& item : plan.items) {
+    if (!IsProgram(item)) {
+      names.emplace_back();
+      continue;
+    }
+    const std::string base = themes::IconNameOfPath(item.source);
+    std::string name = base;
+    for (int n = 2; taken.contains(name); ++n) name = base + "-" + std::to_string(n);
+    taken.emplace(name, 1);
+    names.push_back(name);
+  }
+  return names;
+}
+
 }  // namespace
 
 int RunBatch(const CommandLine& command) {
-  // DIR and the folders above it are made when missing, as unzip -d does.
-  if (const platform::Status made = platform::MakeFolders(kCommandEncoding, command.target);
-      !made) {
-    WriteError("tesvarov-extract: " +
-               MessageOf(CommandFailure{command.target, made.failure(), ""}) + "\n");
+  // The output folder and the folders above it are made when missing, as
+  // unzip -d does.
+  const std::string& output = command.themeFolder ? *command.themeFolder : command.target;
+  if (const platform::Status made = platform::MakeFolders(kCommandEncoding, output); !made) {
+    WriteError("tesvarov-extract: " + MessageOf(CommandFailure{output, made.failure(), ""}) +
+               "\n");
     return 1;
   }
-  if (command.pngSize) {
+  if (command.pngSize || command.themeFolder) {
     if (const platform::Status codec = PngOutputAvailable(); !codec) {
       WriteError("tesvarov-extract: " +
                  MessageOf(CommandFailure{"PNG output", codec.failure(), ""}) + "\n");
       return 1;
     }
   }
-  const BatchPlan plan = PlanBatch(command.sources, PathOfText(command.target));
+  const BatchPlan plan = PlanBatch(command.sources, PathOfText(output));
 
   // Blocked before the workers start, so that they inherit it and only this
   // thread takes an interruption.
   InterruptionGuard interruptions;
   Batch batch(plan, command.pngSize, command.prefix);
+  if (command.themeFolder) {
+    batch.WriteMenus(MenuJob{*command.themeFolder, command.entryFolder, command.prefix},
+                     UniqueIconNames(plan));
+  }
   for (const std::string& problem : plan.walkProblems) batch.Problem(problem);
   const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
   // The bar is there from the start, however soon the workers finish.

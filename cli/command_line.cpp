@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 
+#include "themes/icon_name.h"
+
 namespace tesvarov::cli {
 namespace {
 
@@ -22,7 +24,7 @@ std::optional<int32_t> WholeNumberFromOne(const std::string& text, int64_t large
 struct RawOptions {
   bool clipboard = false, list = false, all = false, help = false, version = false;
   bool json = false;
-  std::vector<std::string> group, name, size, png, prefix;
+  std::vector<std::string> group, name, size, png, theme, entry, iconName, prefix;
   std::vector<std::string> operands;
 };
 
@@ -38,6 +40,9 @@ constexpr ValueOption kValueOptions[] = {
     {"--size", "a number", &RawOptions::size},
     {"--png", "a size", &RawOptions::png},
     {"--prefix", "a Wine prefix", &RawOptions::prefix},
+    {"--theme", "a folder", &RawOptions::theme},
+    {"--desktop-entry", "a folder", &RawOptions::entry},
+    {"--icon-name", "an icon name", &RawOptions::iconName},
 };
 
 // Windows' way to ask a command for its help.
@@ -122,6 +127,14 @@ const char kUsage[] =
     "  tesvarov-extract --all [--png SIZE] SOURCE... DIR\n"
     "                      every group of every SOURCE (a file or a folder, walked\n"
     "                      recursively) to DIR, as .ico or as PNGs of SIZE\n"
+    "  tesvarov-extract --theme DIR [--group N | --name NAME] [--icon-name ICON]\n"
+    "                   [--desktop-entry DIR2] SOURCE\n"
+    "                      the group at every size into the icon theme in DIR\n"
+    "                      (DIR/hicolor/NxN/apps/ICON.png), and a desktop entry\n"
+    "                      DIR2/ICON.desktop that starts SOURCE with wine in its prefix\n"
+    "  tesvarov-extract --all --theme DIR [--desktop-entry DIR2] SOURCE...\n"
+    "                      the same for the first group of every SOURCE (in folders,\n"
+    "                      every .exe and shortcut), each named for its file\n"
     "  tesvarov-extract --help | --version\n"
     "N counts icon groups from 1 in the order Windows enumerates them. NAME is a\n"
     "resource name as wrestool takes it: 101 or #101 an identifier, TEXT a name.\n"
@@ -129,7 +142,7 @@ const char kUsage[] =
     "content, whatever its name; or a shortcut (.lnk, .url) or a location PATH,INDEX\n"
     "(a file that exists is a file), read through the icon it names: its own group\n"
     "unless --group or --name is given. Windows paths in them are looked up in the\n"
-    "Wine prefix above the shortcut, else WINEPREFIX, else --prefix DIR. --all over a\n"
+    "Wine prefix above the shortcut, else --prefix DIR, else WINEPREFIX. --all over a\n"
     "prefix reads the shortcuts of its Start Menu folders, one icon for each.\n";
 
 std::optional<platform::ResourceName> ParseResourceName(const std::string& text) {
@@ -156,7 +169,8 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* co
     return false;
   }
   const bool anyValue = !raw.group.empty() || !raw.name.empty() || !raw.size.empty() ||
-                        !raw.png.empty() || !raw.prefix.empty() || raw.json;
+                        !raw.png.empty() || raw.json || !raw.theme.empty() || !raw.entry.empty() ||
+                        !raw.iconName.empty() || !raw.prefix.empty();
   if (raw.help || raw.version) {
     if (!raw.operands.empty() || anyValue) {
       *problem = raw.help ? "--help takes no arguments" : "--version takes no arguments";
@@ -166,17 +180,48 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* co
     return true;
   }
 
+  const bool theme = !raw.theme.empty();
+  if (theme && (raw.clipboard || raw.list)) {
+    *problem = "--theme goes with one SOURCE or with --all";
+    return false;
+  }
+  if (!raw.entry.empty() && !theme) {
+    *problem = "--desktop-entry goes with --theme";
+    return false;
+  }
+  if (!raw.iconName.empty() && (!theme || raw.all)) {
+    *problem = "--icon-name goes with --theme and one SOURCE";
+    return false;
+  }
+  if (theme && !raw.png.empty()) {
+    *problem = "--png and --theme go alone";
+    return false;
+  }
+  if (!raw.iconName.empty() && !themes::IsIconName(raw.iconName.back())) {
+    *problem = "--icon-name needs ASCII letters, digits, '_', '-' and '.' (not first), not '" +
+               raw.iconName.back() + "'";
+    return false;
+  }
+  if (theme) {
+    command->themeFolder = raw.theme.back();
+    if (!raw.entry.empty()) command->entryFolder = raw.entry.back();
+    if (!raw.iconName.empty()) command->iconName = raw.iconName.back();
+  }
+
   if (raw.clipboard) {
     command->action = Action::kCopyToClipboard;
   } else if (raw.list) {
     command->action = Action::kList;
   } else if (raw.all) {
     command->action = Action::kExtractAll;
+  } else if (theme) {
+    command->action = Action::kTheme;
   } else {
     command->action = Action::kExtract;
   }
-  const bool picksGroup =
-      command->action == Action::kExtract || command->action == Action::kCopyToClipboard;
+  const bool picksGroup = command->action == Action::kExtract ||
+                          command->action == Action::kCopyToClipboard ||
+                          command->action == Action::kTheme;
   if (!picksGroup && (!raw.group.empty() || !raw.name.empty())) {
     *problem = std::string(raw.list ? "--list" : "--all") + " takes no " +
                (raw.group.empty() ? "--name" : "--group");
@@ -228,7 +273,9 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* co
 
   const size_t given = raw.operands.size();
   const size_t wanted = command->action == Action::kExtract ? 2 : 1;
-  if (command->action == Action::kExtractAll ? given < 2 : given < wanted) {
+  // A theme batch writes into --theme's folder: every operand is a source.
+  const bool batchWithTarget = command->action == Action::kExtractAll && !theme;
+  if (batchWithTarget ? given < 2 : given < wanted) {
     *problem = "too few arguments";
     return false;
   }
@@ -246,7 +293,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* co
     std::replace(operand.begin(), operand.end(), '/', '\\');
 #endif
   }
-  if (command->action == Action::kExtract || command->action == Action::kExtractAll) {
+  if (command->action == Action::kExtract || batchWithTarget) {
     command->target = raw.operands.back();
     raw.operands.pop_back();
   }

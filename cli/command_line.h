@@ -10,7 +10,7 @@
 
 namespace tesvarov::cli {
 
-enum class Action { kExtract, kCopyToClipboard, kList, kExtractAll, kHelp, kVersion };
+enum class Action { kExtract, kCopyToClipboard, kList, kExtractAll, kHelp, kVersion, kTheme };
 
 // Which icon group of a source: the N-th in the loader's order, or the one
 // of a resource name.
@@ -29,6 +29,12 @@ struct CommandLine {
   std::optional<int32_t> size;     // the image for this size, for a .png TARGET
   std::optional<int32_t> pngSize;  // kExtractAll writes PNGs of this size
   std::string prefix;              // --prefix: the Wine prefix for Windows paths
+  // kTheme, and kExtractAll with it, write each source's icon into the icon
+  // theme in this folder (then every operand is a source), with a desktop
+  // entry in entryFolder when given.
+  std::optional<std::string> themeFolder;
+  std::optional<std::string> entryFolder;
+  std::optional<std::string> iconName;    // kTheme's; else each source's own
 };
 
 // The arguments after the program's name, in UTF-8. False with a one-line

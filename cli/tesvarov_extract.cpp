@@ -10,6 +10,7 @@
 #include "cli/failure_messages.h"
 #include "cli/group_listing_output.h"
 #include "cli/interruption.h"
+#include "cli/menu_output.h"
 #include "cli/png_output.h"
 #include "cli/program_arguments.h"
 #include "iconengine/bmp_file_writer.h"
@@ -128,6 +129,23 @@ int List(const CommandLine& command) {
   return kDone;
 }
 
+int WriteTheme(const CommandLine& command) {
+  if (const platform::Status codec = PngOutputAvailable(); !codec) {
+    return Failed(CommandFailure{"PNG output", codec.failure(), ""});
+  }
+  const std::string& source = command.sources.front();
+  const std::string iconName = command.iconName ? *command.iconName : IconNameOfSource(source);
+  // Interruptions wait until each file is whole or not there at all.
+  const InterruptionGuard interruptions;
+  const platform::Result<MenuOutput, CommandFailure> written =
+      WriteMenuIcon(MenuJob{*command.themeFolder, command.entryFolder, command.prefix}, source,
+                    source, command.group, iconName);
+  if (!written) return Failed(written.failure());
+  WriteOut(written->written);
+  if (!written->problems.empty()) WriteError(written->problems);
+  return kDone;
+}
+
 int Run(const std::vector<std::string>& arguments) {
   // Opened from Explorer, the console would close before the usage could
   // be read.
@@ -160,6 +178,8 @@ int Run(const std::vector<std::string>& arguments) {
       return List(command);
     case Action::kExtractAll:
       return RunBatch(command);
+    case Action::kTheme:
+      return WriteTheme(command);
   }
   return kFailed;
 }

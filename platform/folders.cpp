@@ -18,7 +18,9 @@ std::string ParentOf(const std::string& path) {
   size_t end = path.size();
   while (end > 0 && IsSeparator(path[end - 1])) --end;
   while (end > 0 && !IsSeparator(path[end - 1])) --end;
-  while (end > 1 && IsSeparator(path[end - 1]) && IsSeparator(path[end - 2])) --end;
+  // Without the separators behind it: "a/b/" names a folder only, so a
+  // file "a/b" in the way would read as a missing folder, not as a file.
+  while (end > 1 && IsSeparator(path[end - 1]) && path[end - 2] != ':') --end;
   return path.substr(0, end);
 }
 
@@ -49,6 +51,10 @@ Status MakeFolders(TextEncoding encoding, const std::string& path) {
   made = os::MakeFolder(encoding, path.c_str());
   if (!made && made.failure().kind == FailureKind::kAlreadyExists) return Status::Ok();
   return made;
+}
+
+Status TouchFolder(TextEncoding encoding, const std::string& path) {
+  return os::TouchFolder(encoding, path.c_str());
 }
 
 }  // namespace tesvarov::platform

@@ -38,4 +38,9 @@ Result<FolderListing> ReadFolder(TextEncoding encoding, const std::string& path)
 // kNotAFolder when something else is.
 Status MakeFolders(TextEncoding encoding, const std::string& path);
 
+// The folder's modification time set to now, so that whoever caches what
+// it holds by that time (GTK's icon theme, gtk-update-icon-cache's users)
+// reads it again: kNotFound when there is none, else the system's failure.
+Status TouchFolder(TextEncoding encoding, const std::string& path);
+
 }  // namespace tesvarov::platform

@@ -50,6 +50,9 @@ Result<PathKind> KindOfPath(TextEncoding encoding, const char* path);
 Result<FolderListing> ReadFolder(TextEncoding encoding, const char* path);
 // One new folder; kAlreadyExists when something of that name is there.
 Status MakeFolder(TextEncoding encoding, const char* path);
+// Sets the folder's modification time to now, as a new entry in it would:
+// watchers of the folder (icon caches, desktops) look at it again.
+Status TouchFolder(TextEncoding encoding, const char* path);
 
 // The length of an open descriptor's file; kIsFolder for a folder.
 Result<uint64_t> DescriptorSize(NativeDescriptor descriptor);

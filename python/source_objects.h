@@ -71,6 +71,8 @@ class Source {
   void Close() { source_->Close(); }
   bool closed() const { return source_->closed(); }
   std::string Describe() const;
+  // For calls defined beside the class (menu_icons.cpp).
+  OpenSource& opened() { return *source_; }
 
  private:
   const char* KindName() const;

@@ -12,6 +12,7 @@
 #include <tesvarov/tesvarov.h>
 
 #include "python/failures.h"
+#include "python/menu_icons.h"
 #include "python/source_objects.h"
 #include "python/source_opening.h"
 
@@ -25,6 +26,7 @@ PYBIND11_MODULE(_tesvarov, module) {
   module.attr("__license__") = "MIT";
   tesvarov::python::DefineFailureClasses(module);
   tesvarov::python::DefineSourceClasses(module);
+  tesvarov::python::DefineMenuIcons(module);
 
   module.def(
       "open",

@@ -265,6 +265,48 @@ TESVAROV_API tesvarov_status tesvarov_best_png(tesvarov_source* source, size_t g
                                                uint8_t** bytes, size_t* byte_count,
                                                tesvarov_failure* failure);
 
+/* Menu icons for the desktop. */
+
+/* The name an icon gets in a theme when none is given, made from a path:
+ * its file name without the last extension, ASCII letters lowered, every run
+ * of other bytes (spaces, punctuation, non-ASCII) one "-", "-" and "."
+ * trimmed from both ends; "program" when nothing is left
+ * ("C:/Games/PINBALL.EXE" gives "pinball"). Release with tesvarov_free;
+ * null for a null path or when there is no memory. */
+TESVAROV_API char* tesvarov_icon_name_of(const char* path);
+
+/* Writes the group into the freedesktop icon theme in `folder` (for a user,
+ * ~/.local/share/icons), one PNG at folder/hicolor/NxN/apps/ICON.png for
+ * every size the group holds (its best image of that size: square first,
+ * then the deepest) and for each standard size (16, 22, 24, 32, 48, 64, 96,
+ * 128, 256) below its largest that it lacks, drawn down from the next larger
+ * size, never up; an image that is not square is centred on a transparent
+ * square. Each file replaces the one before in one step; then the time of
+ * folder/hicolor is set to now, so that a running desktop looks again.
+ * `icon_name`: ASCII letters, digits, "_", "-" and "." (not first), without
+ * ".png"; null for tesvarov_icon_name_of the source's path or name.
+ * *sizes_written (may be null): the number of files written. A size none of
+ * whose images can be drawn is left out; TESVAROV_CANNOT_DRAW (or the
+ * codec's status) when none can be. */
+TESVAROV_API tesvarov_status tesvarov_write_theme(tesvarov_source* source, size_t group,
+                                                  const char* folder, const char* icon_name,
+                                                  uint32_t* sizes_written,
+                                                  tesvarov_failure* failure);
+
+/* Writes a desktop entry (a .desktop file, replacing one there) at `path`
+ * that starts `program`, an absolute path, with "wine start /unix" in the
+ * prefix `wine_prefix`: null for the prefix that holds the program (the path
+ * before its "/drive_c/"), Wine's default when it is in none. Its Name is
+ * `name` (null: the program's file name without the extension), its Icon
+ * `icon_name`, its StartupWMClass the class Wine gives the program's windows
+ * (its file name, lower-cased), its Path the program's folder.
+ * TESVAROV_INVALID_ARGUMENT for a relative program or prefix, or for text
+ * that is not UTF-8 or holds control characters. */
+TESVAROV_API tesvarov_status tesvarov_write_desktop_entry(const char* path, const char* program,
+                                                          const char* icon_name, const char* name,
+                                                          const char* wine_prefix,
+                                                          tesvarov_failure* failure);
+
 #ifdef __cplusplus
 }
 #endif

@@ -60,4 +60,10 @@ Status MakeFolder(TextEncoding /*encoding*/, const char* path) {
   return posix::ErrnoFailure(errno, FailureKind::kCannotCreate);
 }
 
+Status TouchFolder(TextEncoding /*encoding*/, const char* path) {
+  // Both times now; the folder itself, not what a link there names.
+  if (utimensat(AT_FDCWD, path, nullptr, 0) == 0) return Status::Ok();
+  return posix::ErrnoFailure(errno, FailureKind::kWriteFailed);
+}
+
 }  // namespace tesvarov::platform::os

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/os_calls.h"
+#include "platform/win32/owned_handles.h"
 #include "platform/win32/system_failure.h"
 #include "platform/win32/system_paths.h"
 #include "platform/win32/unique_handle.h"
@@ -86,6 +87,22 @@ Status MakeFolder(TextEncoding encoding, const char* path) {
   const DWORD code = GetLastError();
   if (code == ERROR_ALREADY_EXISTS) return FailureOf(FailureKind::kAlreadyExists, code);
   return win32::SystemFailure(code, FailureKind::kCannotCreate);
+}
+
+Status TouchFolder(TextEncoding encoding, const char* path) {
+  Result<std::wstring> wide = win32::WidePath(encoding, path);
+  if (!wide) return wide.failure();
+  // A folder opens only with FILE_FLAG_BACKUP_SEMANTICS.
+  const win32::UniqueFile folder(CreateFileW(
+      wide->c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!folder) return win32::SystemFailure(GetLastError(), FailureKind::kCannotOpen);
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  if (!SetFileTime(folder.Get(), nullptr, nullptr, &now)) {
+    return win32::SystemFailure(GetLastError(), FailureKind::kWriteFailed);
+  }
+  return Status::Ok();
 }
 
 }  // namespace tesvarov::platform::os

@@ -5,11 +5,13 @@ from tesvarov._tesvarov import (AccessDenied, CannotDraw, Error, FileNotFound, G
                                 InvalidArgument, IsAFolder, Kind, Malformed, NoIcon, NoImage,
                                 NotAnIconSource, OutOfMemory, Source, Unreadable, Unsupported,
                                 __license__, __version__, library_version, open)
+# Menu icons: a group into an icon theme, and a desktop entry.
+from tesvarov._tesvarov import icon_name_of, write_desktop_entry
 
 __all__ = ["AccessDenied", "CannotDraw", "Error", "FileNotFound", "Group", "Image",
            "InvalidArgument", "IsAFolder", "Kind", "Malformed", "NoIcon", "NoImage",
            "NotAnIconSource", "OutOfMemory", "Source", "Unreadable", "Unsupported",
-           "library_version", "open"]
+           "library_version", "open", "icon_name_of", "write_desktop_entry"]
 
 for _class in (Group, Image, Source):
     _class.__module__ = __name__

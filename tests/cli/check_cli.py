@@ -113,6 +113,19 @@ CASES = [
      r"(?=[\s\S]*S/text\.dll is neither an icon file nor a Windows module)"
      r"([^\n]*\n){2}tesvarov-extract: read 1 file, wrote 1 icon group; 2 failures above\n$",
      ["rgba32-1.ico"]),
+    # Icon themes: every size the group holds, the standard ones below its
+    # largest drawn down.
+    ("theme of a group", ["--theme", "S/out", "--group", "2", "F/module/three-groups-x64.dll"], 0,
+     r"wrote three-groups-x64 into S/out/hicolor from group 2 of 3 of "
+     r"F/module/three-groups-x64\.dll: 32; drawn down: 24, 22, 16\n", "", []),
+    ("theme under a name of its own",
+     ["--theme", "S/out", "--icon-name", "org.example.Pic", "F/ico/rgba32.ico"], 0,
+     r"wrote org\.example\.Pic into S/out/hicolor from group 1 of 1 of F/ico/rgba32\.ico: "
+     r"48, 32, 16; drawn down: 24, 22\n", "", []),
+    ("all into a theme", ["--all", "--theme", "S/out", "S/flat"], 0,
+     r"wrote app into S/out/hicolor from group 1 of 1 of S/flat/app\.exe: 48, 32, 16; "
+     r"drawn down: 24, 22\n",
+     r"read 1 file, wrote 1 icon group; skipped 1 file \(1 not named \.exe\)\n$", []),
     ("help", ["--help"], 0, USAGE + r"[\s\S]*", "", []),
     ("version", ["--version"], 0, r"tesvarov-extract \d+\.\d+\.\d+\n", "", []),
     # Exit 1: one line that says why; nothing written.
@@ -160,6 +173,8 @@ CASES = [
     ("all where a file takes the folder's place", ["--all", "S/flat", "S/taken"], 1, "",
      r"S/taken/flat is not a folder\n"
      r"tesvarov-extract: read 2 files, wrote 0 icon groups; 1 failure above\n$", []),
+    ("theme where a file is", ["--theme", "S/picture", "F/ico/rgba32.ico"], 1, "",
+     r"S/picture is not a folder$", []),
     ("clipboard without display", ["F/ico/palette4.ico", "--clipboard"], 1, "",
      r"the clipboard cannot be reached", []),
     # Exit 2: wrong usage.
@@ -187,6 +202,16 @@ CASES = [
      r"TARGET must end in ico, bmp or png: S/out\.gif", []),
     ("list with a group", ["--list", "F/ico/rgba32.ico", "--group", "1"], 2, "",
      r"--list takes no --group", []),
+    ("icon name that is no name", ["--theme", "S/out", "--icon-name", "a/b", "F/ico/rgba32.ico"],
+     2, "", r"--icon-name needs ASCII letters, digits, '_', '-' and '\.' \(not first\), "
+            r"not 'a/b'", []),
+    ("desktop entry without a theme",
+     ["--desktop-entry", "S/apps", "F/ico/rgba32.ico", "S/out.ico"], 2, "",
+     r"--desktop-entry goes with --theme", []),
+    ("theme with a target", ["--theme", "S/out", "F/ico/rgba32.ico", "S/out.ico"], 2, "",
+     r"too many arguments", []),
+    ("theme of a listing", ["--list", "--theme", "S/out", "F/ico/rgba32.ico"], 2, "",
+     r"--theme goes with one SOURCE or with --all", []),
     ("two actions", ["--list", "--all", "F/ico/rgba32.ico"], 2, "", r"--clipboard, --list, --all, --help and --version go alone", []),
 ]
 
@@ -200,6 +225,10 @@ TREES = {
     "all of two folders of one name": {"out/deeper/pic-1.ico", "out/deeper~2/pic-1.ico"},
     "all of two files of one name": {"out/pic-1.ico", "out/pic.ico-1.ico"},
     "all where a file takes the folder's place": set(),
+    "theme of a group": {f"out/hicolor/{n}x{n}/apps/three-groups-x64.png" for n in (32, 24, 22, 16)},
+    "theme under a name of its own": {f"out/hicolor/{n}x{n}/apps/org.example.Pic.png"
+                                      for n in (48, 32, 24, 22, 16)},
+    "all into a theme": {f"out/hicolor/{n}x{n}/apps/app.png" for n in (48, 32, 24, 22, 16)},
 }
 # JSON listings, compared as documents.
 JSON = {
