@@ -5,8 +5,8 @@
 // Windows path in a link is looked up in a Wine prefix on Linux.
 //
 // The prefix is, in this order: the nearest folder above the link that
-// holds drive_c; the WINEPREFIX variable; the caller's (the command's
-// --prefix, the library's argument).
+// holds drive_c; the caller's (the command's --prefix, the library's
+// argument); the WINEPREFIX variable.
 #pragma once
 
 #include <cstdint>

@@ -174,11 +174,13 @@ class Resolver {
   std::optional<WinePrefix> PrefixFor(const Named& named) {
     std::optional<std::string> root;
     if (named.kind != ResolvedKind::kLocation) root = PrefixAbove(options_.encoding, named.given);
+    // One given for this call is meant more than one left in the
+    // environment.
+    if (!root && !options_.prefix.empty()) root = options_.prefix;
     if (!root) {
       const std::optional<std::string> variable = platform::EnvironmentVariable("WINEPREFIX");
       if (variable && !variable->empty()) root = variable;
     }
-    if (!root && !options_.prefix.empty()) root = options_.prefix;
     if (!root) return std::nullopt;
     return ReadWinePrefix(system(), options_.encoding, *root);
   }

@@ -153,7 +153,7 @@ TESVAROV_API tesvarov_status tesvarov_open_path(const char* path, tesvarov_sourc
 
 /* The same, with `prefix` (may be null) the Wine prefix that a Windows path
  * in a shortcut is looked up in when no folder above the shortcut holds
- * drive_c and WINEPREFIX is not set. tesvarov_open_path is this call with no
+ * drive_c (before WINEPREFIX, which is the last resort). tesvarov_open_path is this call with no
  * prefix: both read a shortcut (.lnk, .url) or a location "path,index"
  * through the file it names (a file that exists is read as itself), and
  * the source is that file's. */

@@ -132,13 +132,15 @@ def check_resolved(label, source, options, expected, width, extra_environment=No
 for case in RESOLVED:
     check_resolved(*case)
 
-# A link outside any prefix: WINEPREFIX, else the prefix option.
+# A link outside any prefix: the prefix option, else WINEPREFIX.
 outside = scratch / "Game id 4.lnk"
 shutil.copyfile(programs / "Game/Game id 4.lnk", outside)
 expected_outside = {"kind": "link", "file": game_exe, "index": -4, "prefix": str(prefix)}
 check_resolved("outside, through WINEPREFIX", outside, [], expected_outside, 16,
                {"WINEPREFIX": str(prefix)})
 check_resolved("outside, through the option", outside, ["--prefix", prefix], expected_outside, 16)
+check_resolved("the option before WINEPREFIX", outside, ["--prefix", prefix], expected_outside, 16,
+               {"WINEPREFIX": str(scratch)})
 # The prefix above the link comes before the others.
 check_resolved("the prefix above first", programs / "Game/Game.lnk",
                ["--prefix", scratch], {"prefix": str(prefix)}, None, {"WINEPREFIX": str(scratch)})
