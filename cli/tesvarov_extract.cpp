@@ -111,6 +111,7 @@ int List(const CommandLine& command) {
   const std::string& source = command.sources.front();
   iconengine::ListingOptions options;
   options.kindRule = iconengine::KindRule::kByContent;
+  options.readVersion = command.json;
   const platform::PathSource input(CommandPlatform(), source);
   const iconengine::IconGroupListing listing = iconengine::ListIconGroups(input, options);
   if (listing.failure) return Failed(CommandFailure{source, *listing.failure, ""});
