@@ -5,12 +5,14 @@ from tesvarov._tesvarov import (AccessDenied, CannotDraw, Error, FileNotFound, G
                                 InvalidArgument, IsAFolder, Kind, Malformed, NoIcon, NoImage,
                                 NotAnIconSource, OutOfMemory, Source, Unreadable, Unsupported,
                                 __license__, __version__, library_version, open)
+from tesvarov._tesvarov import Version
 
 __all__ = ["AccessDenied", "CannotDraw", "Error", "FileNotFound", "Group", "Image",
            "InvalidArgument", "IsAFolder", "Kind", "Malformed", "NoIcon", "NoImage",
            "NotAnIconSource", "OutOfMemory", "Source", "Unreadable", "Unsupported",
            "library_version", "open"]
+__all__ += ["Version"]
 
-for _class in (Group, Image, Source):
+for _class in (Group, Image, Source, Version):
     _class.__module__ = __name__
 del _class
