@@ -16,8 +16,8 @@ namespace platform = tesvarov::platform;
 
 namespace {
 
-tesvarov_status HandOutDigest(const platform::Result<hashing::Sha256Digest>& digest,
-                              uint8_t* out, tesvarov_failure* failure) {
+tesvarov_status HandOutDigest(const platform::Result<hashing::Sha256Digest>& digest, uint8_t* out,
+                              tesvarov_failure* failure) {
   if (!digest) return Report(failure, digest.failure());
   std::copy(digest->begin(), digest->end(), out);
   return Report(failure, TESVAROV_OK);

@@ -60,8 +60,8 @@ tesvarov_status tesvarov_version_text(tesvarov_source* source, tesvarov_version_
   if (!**value) return Report(failure, TESVAROV_OK);
   const std::string& found = ***value;
   // The text with its terminating zero.
-  uint8_t* copy = CopyOut(std::span<const uint8_t>(
-      reinterpret_cast<const uint8_t*>(found.c_str()), found.size() + 1));
+  uint8_t* copy = CopyOut(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(found.c_str()), found.size() + 1));
   if (copy == nullptr) return Report(failure, TESVAROV_OUT_OF_MEMORY);
   *text = reinterpret_cast<char*>(copy);
   return Report(failure, TESVAROV_OK);

@@ -45,9 +45,10 @@ nlohmann::ordered_json VersionAsJson(const iconengine::VersionInfo& version) {
   object["productVersion"] = OptionalText(version.productVersion);
   object["table"] = version.table.empty() ? nlohmann::ordered_json(nullptr)
                                           : nlohmann::ordered_json(version.table);
-  object["fixedFileVersion"] = version.fixedFileVersion
-                                   ? nlohmann::ordered_json(iconengine::VersionText(*version.fixedFileVersion))
-                                   : nlohmann::ordered_json(nullptr);
+  object["fixedFileVersion"] =
+      version.fixedFileVersion
+          ? nlohmann::ordered_json(iconengine::VersionText(*version.fixedFileVersion))
+          : nlohmann::ordered_json(nullptr);
   object["fixedProductVersion"] =
       version.fixedProductVersion
           ? nlohmann::ordered_json(iconengine::VersionText(*version.fixedProductVersion))
@@ -57,7 +58,8 @@ nlohmann::ordered_json VersionAsJson(const iconengine::VersionInfo& version) {
 
 // The first group's largest image's difference hash: null without a
 // readable first group, and why when that image cannot be drawn.
-void PutMainIconHash(nlohmann::ordered_json& document, const iconengine::IconGroupListing& listing) {
+void PutMainIconHash(nlohmann::ordered_json& document,
+                     const iconengine::IconGroupListing& listing) {
   document["mainIconDhash"] = nullptr;
   if (listing.groups.empty() || listing.groups.front().set == nullptr) return;
   const platform::Result<uint64_t> hash =

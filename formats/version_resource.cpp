@@ -19,7 +19,7 @@ constexpr std::array<uint8_t, kRootKey.size() * 2> WideRootKey() {
   for (size_t i = 0; i < kRootKey.size(); ++i) bytes[i * 2] = static_cast<uint8_t>(kRootKey[i]);
   return bytes;
 }
-constexpr std::array<uint8_t, kRootKey.size() * 2> kWideRootKey = WideRootKey();
+constexpr std::array<uint8_t, kRootKey.size()* 2> kWideRootKey = WideRootKey();
 
 // Windows-1252 at 0x80..0x9F; its other bytes are Latin-1's.
 constexpr char16_t kWindows1252High[32] = {

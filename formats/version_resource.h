@@ -88,7 +88,6 @@ struct VersionResource {
 //     1252), 04090000;
 //  4. the first table stored.
 // None when the resource has no table.
-const VersionStringTable* ChooseStringTable(const VersionResource& resource,
-                                            uint16_t userLanguage);
+const VersionStringTable* ChooseStringTable(const VersionResource& resource, uint16_t userLanguage);
 
 }  // namespace tesvarov::formats

@@ -29,13 +29,15 @@ std::string CheckRead(const VersionResource& resource, size_t size) {
   }
   if (characters > size) return "more characters read than there are bytes";
   if (resource.translations.size() * 4 > size) return "more translations than bytes for them";
-  for (uint16_t language : {0x0000, 0x0409, 0x0407, 0x0804, 0x0411, 0xFFFF}) {
+  constexpr uint16_t kLanguages[] = {0x0000, 0x0409, 0x0407, 0x0804, 0x0411, 0xFFFF};
+  for (uint16_t language : kLanguages) {
     const VersionStringTable* chosen = ChooseStringTable(resource, language);
     if (chosen == nullptr) {
       if (!resource.tables.empty()) return "no table chosen among several";
       continue;
     }
-    if (chosen < resource.tables.data() || chosen >= resource.tables.data() + resource.tables.size()) {
+    if (chosen < resource.tables.data() ||
+        chosen >= resource.tables.data() + resource.tables.size()) {
       return "a table chosen that is not among those read";
     }
   }

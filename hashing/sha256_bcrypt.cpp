@@ -28,15 +28,15 @@ platform::Failure RefusedBy(NTSTATUS status) {
 
 platform::Result<Sha256Digest> Sha256(std::span<const uint8_t> bytes) {
   BCRYPT_ALG_HANDLE opened = nullptr;
-  if (const NTSTATUS status = BCryptOpenAlgorithmProvider(&opened, BCRYPT_SHA256_ALGORITHM, nullptr, 0);
+  if (const NTSTATUS status =
+          BCryptOpenAlgorithmProvider(&opened, BCRYPT_SHA256_ALGORITHM, nullptr, 0);
       !Succeeded(status)) {
     return RefusedBy(status);
   }
   const UniqueProvider provider(opened);
   Sha256Digest digest{};
   BCRYPT_HASH_HANDLE created = nullptr;
-  if (const NTSTATUS status =
-          BCryptCreateHash(provider.Get(), &created, nullptr, 0, nullptr, 0, 0);
+  if (const NTSTATUS status = BCryptCreateHash(provider.Get(), &created, nullptr, 0, nullptr, 0, 0);
       !Succeeded(status)) {
     return RefusedBy(status);
   }

@@ -14,7 +14,8 @@ using platform::FailureOf;
 // look the resource up.
 constexpr uint16_t kVersionResourceId = 1;
 
-std::optional<std::string> Field(const formats::VersionStringTable& table, std::u16string_view key) {
+std::optional<std::string> Field(const formats::VersionStringTable& table,
+                                 std::u16string_view key) {
   const std::u16string* value = table.Find(key);
   if (value == nullptr) return std::nullopt;
   return Utf8FromUtf16(*value);

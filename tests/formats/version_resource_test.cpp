@@ -76,7 +76,8 @@ Bytes Translations(const std::vector<std::pair<uint16_t, uint16_t>>& pairs) {
   return bytes;
 }
 
-std::optional<VersionResource> Parse(const Bytes& bytes, VersionResourceProblem* problem = nullptr) {
+std::optional<VersionResource> Parse(const Bytes& bytes,
+                                     VersionResourceProblem* problem = nullptr) {
   return VersionResource::Parse(ByteView(bytes), problem);
 }
 
@@ -127,9 +128,9 @@ TEST(VersionResourceTest, SixteenBitTextsAreWindows1252) {
 
 TEST(VersionResourceTest, MalformedBytes) {
   const BlockMaker make{true};
-  const Bytes good = make.Resource(
-      {make.Block(u"040904b0", {}, {make.String(u"FileDescription", u"Viewer")})},
-      Translations({{0x409, 1200}}));
+  const Bytes good =
+      make.Resource({make.Block(u"040904b0", {}, {make.String(u"FileDescription", u"Viewer")})},
+                    Translations({{0x409, 1200}}));
   ASSERT_TRUE(Parse(good));
 
   VersionResourceProblem problem{};

@@ -38,10 +38,11 @@ TEST(VersionInfoTest, TheUsersLanguagePicksTheTable) {
       {0x0409, "040904b0", "Icon viewer for tests"},
       {0x0407, "040704b0", "Symbolbetrachter f\xC3\xBCr Tests"},
       {0x0C07, "040704b0", "Symbolbetrachter f\xC3\xBCr Tests"},  // Austrian German
-      {0x0804, "080404b0", "\xE6\xB5\x8B\xE8\xAF\x95\xE7\x94\xA8\xE5\x9B\xBE\xE6\xA0\x87\xE6\x9F\xA5"
-                           "\xE7\x9C\x8B\xE5\x99\xA8"},
-      {0x0809, "040904b0", "Icon viewer for tests"},                      // British English
-      {0x040C, "040704b0", "Symbolbetrachter f\xC3\xBCr Tests"},          // French: the first
+      {0x0804, "080404b0",
+       "\xE6\xB5\x8B\xE8\xAF\x95\xE7\x94\xA8\xE5\x9B\xBE\xE6\xA0\x87\xE6\x9F\xA5"
+       "\xE7\x9C\x8B\xE5\x99\xA8"},
+      {0x0809, "040904b0", "Icon viewer for tests"},              // British English
+      {0x040C, "040704b0", "Symbolbetrachter f\xC3\xBCr Tests"},  // French: the first
   };
   for (const char* arch : {"x86", "x64"}) {
     for (const Case& c : cases) {

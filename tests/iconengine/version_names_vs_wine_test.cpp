@@ -71,7 +71,8 @@ WineVersion AskWine(const std::wstring& path) {
   UINT listBytes = 0;
   if (VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", &list, &listBytes)) {
     const auto* words = static_cast<const WORD*>(list);
-    for (UINT i = 0; i + 1 < listBytes / 2; i += 2) translations.push_back({words[i], words[i + 1]});
+    for (UINT i = 0; i + 1 < listBytes / 2; i += 2)
+      translations.push_back({words[i], words[i + 1]});
   }
   const WORD user = GetUserDefaultUILanguage();
   std::optional<std::wstring> table;
@@ -84,7 +85,8 @@ WineVersion AskWine(const std::wstring& path) {
     return std::nullopt;
   };
   table = firstOf([&](const Pair& p) { return p.language == user; });
-  if (!table) table = firstOf([&](const Pair& p) { return (p.language & 0x3FF) == (user & 0x3FF); });
+  if (!table)
+    table = firstOf([&](const Pair& p) { return (p.language & 0x3FF) == (user & 0x3FF); });
   if (!table && !translations.empty() &&
       exists(TablePath(translations[0].language, translations[0].codePage))) {
     table = TablePath(translations[0].language, translations[0].codePage);
@@ -120,8 +122,7 @@ std::vector<std::string> FilesIn(const std::string& folder, const std::vector<st
 }
 
 TEST(VersionNamesVsWineTest, FileDescriptionsAreWines) {
-  std::vector<std::string> files =
-      FilesIn(testing::FixturePath("module"), {"dll", "exe", "icl"});
+  std::vector<std::string> files = FilesIn(testing::FixturePath("module"), {"dll", "exe", "icl"});
   const std::string wineFolder = sizeof(void*) == 8
                                      ? "Z:\\usr\\lib\\x86_64-linux-gnu\\wine\\x86_64-windows"
                                      : "Z:\\usr\\lib\\i386-linux-gnu\\wine\\i386-windows";
@@ -150,9 +151,10 @@ TEST(VersionNamesVsWineTest, FileDescriptionsAreWines) {
     EXPECT_EQ((*ours)->fileDescription, wine.description) << file;
     if ((*ours)->fileDescription == wine.description) ++equal;
   }
-  std::printf("%zu files, %d with a version resource; %d names compared with Wine's, %d equal; "
-              "%d only in a table Wine's calls cannot name\n",
-              files.size(), withVersion, compared, equal, onlyFirstTable);
+  std::printf(
+      "%zu files, %d with a version resource; %d names compared with Wine's, %d equal; "
+      "%d only in a table Wine's calls cannot name\n",
+      files.size(), withVersion, compared, equal, onlyFirstTable);
   EXPECT_GT(compared, 50);
 }
 
