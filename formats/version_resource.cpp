@@ -32,7 +32,9 @@ char16_t FromWindows1252(uint8_t byte) {
   return byte;
 }
 
-char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c; }
+char16_t AsciiLower(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
 
 bool SameAsciiCase(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() &&
@@ -45,9 +47,9 @@ std::optional<uint16_t> HexWord(std::u16string_view digits) {
   for (char16_t c : digits) {
     uint16_t digit = 0;
     if (c >= u'0' && c <= u'9') {
-      digit = c - u'0';
+      digit = static_cast<uint16_t>(c - u'0');
     } else if (AsciiLower(c) >= u'a' && AsciiLower(c) <= u'f') {
-      digit = AsciiLower(c) - u'a' + 10;
+      digit = static_cast<uint16_t>(AsciiLower(c) - u'a' + 10);
     } else {
       return std::nullopt;
     }
