@@ -67,6 +67,26 @@ platform::Result<const iconengine::IconImageSet*> GroupImages(tesvarov_source& s
   return static_cast<const iconengine::IconImageSet*>(slot.set.get());
 }
 
+platform::Result<const std::optional<iconengine::VersionInfo>*> SourceVersion(
+    tesvarov_source& source) {
+  const std::lock_guard<std::mutex> lock(source.mutex);
+  VersionSlot& slot = source.version;
+  if (!slot.read) {
+    if (source.opened.module) {
+      platform::Result<std::optional<iconengine::VersionInfo>> read =
+          iconengine::ReadVersionInfo(*source.opened.module);
+      if (read) {
+        slot.version = std::move(*read);
+      } else {
+        slot.failure = read.failure();
+      }
+    }
+    slot.read = true;
+  }
+  if (slot.failure) return *slot.failure;
+  return static_cast<const std::optional<iconengine::VersionInfo>*>(&slot.version);
+}
+
 const iconengine::IconImageSet* FindGroup(tesvarov_source* source, size_t group,
                                           tesvarov_failure* failure, tesvarov_status* status) {
   if (source == nullptr || group >= source->groupCount) {

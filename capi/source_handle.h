@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "iconengine/icon_image_set.h"
 #include "iconengine/icon_source.h"
+#include "iconengine/version_info.h"
 #include "platform/resource_name.h"
 #include "platform/result.h"
 #include "platform/source.h"
@@ -27,6 +29,14 @@ struct GroupSlot {
   platform::Failure failure;
 };
 
+// A module's version resource: read at the first call that asks for it,
+// then kept; none for an icon file or a module without one.
+struct VersionSlot {
+  bool read = false;
+  std::optional<iconengine::VersionInfo> version;
+  std::optional<platform::Failure> failure;
+};
+
 }  // namespace tesvarov::capi
 
 // The opaque handle of the header.
@@ -41,6 +51,7 @@ struct tesvarov_source {
   // Calls on one source from many threads take turns reading the module and
   // filling the slots; a group once read is only read from.
   std::mutex mutex;
+  tesvarov::capi::VersionSlot version;
   // What a path resolved to (a shortcut, a location), or the file itself.
   tesvarov::resolving::Resolution resolution;
 };
@@ -62,6 +73,12 @@ platform::Result<const iconengine::IconImageSet*> GroupImages(tesvarov_source& s
 // or a group that cannot be read.
 const iconengine::IconImageSet* FindGroup(tesvarov_source* source, size_t group,
                                           tesvarov_failure* failure, tesvarov_status* status);
+
+// The source's version resource, read now when no call has read it yet:
+// none for an icon file or a module without one; the read's failure for one
+// that cannot be read, alike at every call.
+platform::Result<const std::optional<iconengine::VersionInfo>*> SourceVersion(
+    tesvarov_source& source);
 
 // The same for one image of the group.
 const iconengine::IconImage* FindImage(tesvarov_source* source, size_t group, size_t image,

@@ -115,6 +115,7 @@ int List(const CommandLine& command) {
   platform::Result<resolving::ResolvedSource, CommandFailure> resolved =
       ResolveSource(source, command.prefix);
   if (!resolved) return Failed(resolved.failure());
+  options.readVersion = command.json;
   const platform::Source& input = *resolved->source;
   const iconengine::IconGroupListing listing = iconengine::ListIconGroups(input, options);
   if (listing.failure) return Failed(CommandFailure{input.name(), *listing.failure, ""});

@@ -20,6 +20,15 @@ IconGroupListing ListIconGroups(const platform::Source& input, const ListingOpti
     return listing;
   }
 
+  if (options.readVersion) {
+    platform::Result<std::optional<VersionInfo>> version = ReadVersionInfo(*source.module);
+    if (version) {
+      listing.version = std::move(*version);
+    } else {
+      listing.versionFailure = version.failure();
+    }
+  }
+
   platform::Result<std::vector<platform::ResourceName>> names = ListIconGroupNames(*source.module);
   if (!names) {
     listing.failure = names.failure();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "iconengine/icon_source.h"
+#include "iconengine/version_info.h"
 #include "platform/resource_name.h"
 #include "platform/source.h"
 
@@ -27,12 +28,18 @@ struct IconGroupListing {
   // order, each read or not. Else why, as the failed open or read made it.
   std::optional<platform::Failure> failure;
   std::vector<ListedGroup> groups;
+  // A module's version resource, when asked for: none when the module has
+  // none (or the source is an icon file), and why when it cannot be read.
+  std::optional<VersionInfo> version;
+  std::optional<platform::Failure> versionFailure;
 };
 
 struct ListingOptions {
   KindRule kindRule = KindRule::kByContent;
   // The most groups to read, from the first; 0 reads them all.
   uint32_t groupLimit = 0;
+  // Also read a module's version resource.
+  bool readVersion = false;
 };
 
 // Opens the source once and reads its groups.

@@ -36,8 +36,8 @@ using FileHandle = std::unique_ptr<File>;
 // before them, else the read's own failure.
 Status ReadExactlyAt(File& file, uint64_t offset, std::span<uint8_t> buffer);
 
-// RT_ICON and RT_GROUP_ICON as integer resource types.
-enum class ResourceType : uint16_t { kIcon = 3, kGroupIcon = 14 };
+// RT_ICON, RT_GROUP_ICON and RT_VERSION as integer resource types.
+enum class ResourceType : uint16_t { kIcon = 3, kGroupIcon = 14, kVersion = 16 };
 
 // A module opened as data (LoadLibraryExA with LOAD_LIBRARY_AS_DATAFILE, or
 // our own reader). Nothing of it runs. Released (FreeLibrary) on destruction.

@@ -4,6 +4,7 @@
 
 #include "python/library_buffer.h"
 #include "python/library_text.h"
+#include "python/version_and_hashes.h"
 
 namespace py = pybind11;
 
@@ -230,6 +231,7 @@ void DefineSourceClasses(py::module_& module) {
            "The image drawn: (width, height, bytes), 4 bytes a pixel (RGBA, not premultiplied), "
            "rows from the top.")
       .def("__repr__", &Image::Describe);
+  DefineImageHashes(module);
 
   py::class_<Group>(module, "Group", "An icon group: a name and its images.")
       .def_property_readonly("index", &Group::index)
@@ -239,6 +241,7 @@ void DefineSourceClasses(py::module_& module) {
       .def("ico", &Group::Ico, "The group as the bytes of an .ico file.")
       .def("bmp", &Group::Bmp, "The group's first image as the bytes of a .bmp file.")
       .def("__repr__", &Group::Describe);
+  DefineGroupHashes(module);
 
   py::class_<Source>(module, "Source", "An open icon file or module; also a context manager.")
       .def_property_readonly("kind", &Source::kind, "tesvarov.Kind.MODULE or .ICON_FILE.")
@@ -262,6 +265,7 @@ void DefineSourceClasses(py::module_& module) {
              return false;
            })
       .def("__repr__", &Source::Describe);
+  DefineSourceVersionAndHash(module);
 }
 
 }  // namespace tesvarov::python

@@ -23,6 +23,8 @@ class Image {
 
   const tesvarov_image_info& info() const { return info_; }
   std::size_t index() const { return index_; }
+  std::size_t group() const { return group_; }
+  OpenSource& source() const { return *source_; }
   // The image as the source stores it: a DIB with its mask, or a PNG file.
   pybind11::bytes Bytes();
   // (width, height, RGBA bytes), rows from the top.
@@ -41,6 +43,7 @@ class Group {
   Group(std::shared_ptr<OpenSource> source, std::size_t index, pybind11::object name);
 
   std::size_t index() const { return index_; }
+  OpenSource& source() const { return *source_; }
   // An int, a str, or None for an icon file's one group.
   const pybind11::object& name() const { return name_; }
   // Read at the first call; a group that cannot be read raises here.
@@ -70,6 +73,7 @@ class Source {
   pybind11::object Resolved();
   void Close() { source_->Close(); }
   bool closed() const { return source_->closed(); }
+  OpenSource& source() const { return *source_; }
   std::string Describe() const;
   // For calls defined beside the class (menu_icons.cpp).
   OpenSource& opened() { return *source_; }

@@ -151,6 +151,18 @@ class PeModule final : public Module {
     Directory names;
   };
 
+  TypeLevels& LevelsOf(ResourceType type) {
+    switch (type) {
+      case ResourceType::kIcon:
+        return iconLevels_;
+      case ResourceType::kGroupIcon:
+        return groupLevels_;
+      case ResourceType::kVersion:
+        return versionLevels_;
+    }
+    return groupLevels_;
+  }
+
   // kNoResources when the module has no resource of the type.
   Result<const Directory*> NameDirectory(ResourceType type) {
     if (!located_) return located_.failure();
@@ -158,7 +170,7 @@ class PeModule final : public Module {
       if (Status read = ReadDirectory(0, {}, &root_); !read) return read.failure();
       rootRead_ = true;
     }
-    TypeLevels& levels = type == ResourceType::kIcon ? iconLevels_ : groupLevels_;
+    TypeLevels& levels = LevelsOf(type);
     if (!levels.read) {
       const Directory* const ancestors[] = {&root_};
       const std::optional<Entry> typeEntry = FindId(root_, static_cast<uint16_t>(type));
@@ -331,6 +343,7 @@ class PeModule final : public Module {
   Directory root_;
   TypeLevels iconLevels_;
   TypeLevels groupLevels_;
+  TypeLevels versionLevels_;
   LoadedResources loaded_;
 };
 

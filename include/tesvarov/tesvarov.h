@@ -307,6 +307,67 @@ TESVAROV_API tesvarov_status tesvarov_write_desktop_entry(const char* path, cons
                                                           const char* wine_prefix,
                                                           tesvarov_failure* failure);
 
+/* A module's own name and version, from its version resource (RT_VERSION),
+ * in the string table Windows' shell shows a user of this system's
+ * interface language: the translation of exactly that language, then one of
+ * the same primary language, then the first translation, then the US
+ * English tables 040904B0, 040904E4 and 04090000, then the first table. */
+typedef enum tesvarov_version_field {
+  TESVAROV_VERSION_DISPLAY_NAME = 1, /* FileDescription, else ProductName: the program's name */
+  TESVAROV_VERSION_FILE_DESCRIPTION = 2,
+  TESVAROV_VERSION_PRODUCT_NAME = 3,
+  TESVAROV_VERSION_COMPANY_NAME = 4,
+  TESVAROV_VERSION_FILE_VERSION = 5,
+  TESVAROV_VERSION_PRODUCT_VERSION = 6
+} tesvarov_version_field;
+
+typedef struct tesvarov_version_numbers {
+  int32_t has_version;        /* 0 when the source has no version resource (an icon file) */
+  int32_t has_fixed;          /* 1 when VS_FIXEDFILEINFO is there: the numbers below */
+  uint16_t file_version[4];   /* major, minor, build, revision */
+  uint16_t product_version[4];
+  uint16_t language;  /* the chosen string table's language and code page, 0 without one */
+  uint16_t code_page;
+} tesvarov_version_numbers;
+
+/* A text of the version resource in UTF-8 (on every system), released with
+ * tesvarov_free. *text is null, with TESVAROV_OK, when the source has no
+ * version resource or its table lacks the field; a version resource that
+ * cannot be read fails (TESVAROV_TRUNCATED, TESVAROV_BAD_SIGNATURE). */
+TESVAROV_API tesvarov_status tesvarov_version_text(tesvarov_source* source,
+                                                   tesvarov_version_field field, char** text,
+                                                   tesvarov_failure* failure);
+
+/* The version resource's numbers and the chosen table, as for
+ * tesvarov_version_text. */
+TESVAROV_API tesvarov_status tesvarov_version_numbers_of(tesvarov_source* source,
+                                                         tesvarov_version_numbers* numbers,
+                                                         tesvarov_failure* failure);
+
+/* Hashes that analysts search by. SHA-256 of the group's .ico file, the
+ * bytes tesvarov_group_ico hands out (and the command line writes). */
+TESVAROV_API tesvarov_status tesvarov_group_sha256(tesvarov_source* source, size_t group,
+                                                   uint8_t digest[32], tesvarov_failure* failure);
+
+/* SHA-256 of an image's bytes as the source stores them. */
+TESVAROV_API tesvarov_status tesvarov_image_sha256(tesvarov_source* source, size_t group,
+                                                   size_t image, uint8_t digest[32],
+                                                   tesvarov_failure* failure);
+
+/* An image's difference hash as the triage tools compute an icon's (Pillow:
+ * convert("L"), resize((9, 8), LANCZOS), a bit set where a pixel is
+ * brighter than its right neighbour, bit k of byte n for pixel 8n + k).
+ * Printed with "%016" PRIx64, it is the 16 hexadecimal digits they show. */
+TESVAROV_API tesvarov_status tesvarov_image_dhash(tesvarov_source* source, size_t group,
+                                                  size_t image, uint64_t* dhash,
+                                                  tesvarov_failure* failure);
+
+/* The same of the main icon: the first group's largest image (the most
+ * pixels, then the most bits per pixel, the first of equals), whose index
+ * goes to *image when image is not null. */
+TESVAROV_API tesvarov_status tesvarov_main_icon_dhash(tesvarov_source* source, uint64_t* dhash,
+                                                      size_t* image, tesvarov_failure* failure);
+
 #ifdef __cplusplus
 }
 #endif

@@ -7,12 +7,14 @@ from tesvarov._tesvarov import (AccessDenied, CannotDraw, Error, FileNotFound, G
                                 __license__, __version__, library_version, open)
 # Menu icons: a group into an icon theme, and a desktop entry.
 from tesvarov._tesvarov import icon_name_of, write_desktop_entry
+from tesvarov._tesvarov import Version
 
 __all__ = ["AccessDenied", "CannotDraw", "Error", "FileNotFound", "Group", "Image",
            "InvalidArgument", "IsAFolder", "Kind", "Malformed", "NoIcon", "NoImage",
            "NotAnIconSource", "OutOfMemory", "Source", "Unreadable", "Unsupported",
            "library_version", "open", "icon_name_of", "write_desktop_entry"]
+__all__ += ["Version"]
 
-for _class in (Group, Image, Source):
+for _class in (Group, Image, Source, Version):
     _class.__module__ = __name__
 del _class

@@ -75,6 +75,8 @@ CASES = [
      "", []),
     ("list icon file as JSON", ["--json", "--list", "F/ico/modern-im.ico"], 0, r"\{[\s\S]*\}\n",
      "", []),
+    ("list versioned module as JSON", ["--list", "--json", "F/module/versioned-x64.dll"], 0,
+     r"\{[\s\S]*\}\n", "", []),
     ("png of a size", ["F/ico/modern-im.ico", "S/out.png", "--size", "32"], 0,
      r"wrote S/out\.png: group 1 of 1, its 48x48 32bpp image scaled to 32x32\n", "", ["out.png"]),
     ("png of the largest", ["F/module/three-groups-x64.dll", "S/out.png", "--name", "ALPHA"], 0,
@@ -232,13 +234,39 @@ TREES = {
 }
 # JSON listings, compared as documents.
 JSON = {
-    "list as JSON": {"source": "F/module/three-groups-x64.dll", "kind": "module", "groups": [
-        {"number": 1, "name": "ALPHA", "readable": True, "images": [
-            {"width": 48, "height": 48, "bitsPerPixel": 32, "format": "DIB", "bytes": 9640}]},
-        {"number": 2, "name": "ZETA", "readable": True, "images": [
-            {"width": 32, "height": 32, "bitsPerPixel": 4, "format": "DIB", "bytes": 744}]},
-        {"number": 3, "name": "#4", "id": 4, "readable": True, "images": [
-            {"width": 16, "height": 16, "bitsPerPixel": 8, "format": "DIB", "bytes": 1384}]}]},
+    "list as JSON": {
+        "source": "F/module/three-groups-x64.dll", "kind": "module", "version": None,
+        "mainIconDhash": "18288a15aa15a842", "groups": [
+            {"number": 1, "name": "ALPHA", "readable": True,
+             "sha256": "3496e5d4a1507617cc06d4365adaa65a310be2a036bb9f958321587d9ad566fe",
+             "images": [{"width": 48, "height": 48, "bitsPerPixel": 32, "format": "DIB",
+                         "bytes": 9640, "sha256": "7712350b3e794c2d36fae76b10700e7a"
+                                                  "a761f5f955f547ba7797ac829ce922cf"}]},
+            {"number": 2, "name": "ZETA", "readable": True,
+             "sha256": "24cd8ce932bd8b89b0e11e79aad95d7f5441d8c55d213e956bcdff6e42975447",
+             "images": [{"width": 32, "height": 32, "bitsPerPixel": 4, "format": "DIB",
+                         "bytes": 744, "sha256": "98ae6c3d723652b596228c8d81678fa6"
+                                                 "129760f6c38b88901e69ee84d235a448"}]},
+            {"number": 3, "name": "#4", "id": 4, "readable": True,
+             "sha256": "288f98e0952003710825861023c91546b73c01191c95f928868f7806f63a70b1",
+             "images": [{"width": 16, "height": 16, "bitsPerPixel": 8, "format": "DIB",
+                         "bytes": 1384, "sha256": "4b4d1f09f44ce226898f51cfba315cb9"
+                                                  "a7fea3c897fb13cf03b4a1f63cf27ec8"}]}]},
+    "list versioned module as JSON": {
+        "source": "F/module/versioned-x64.dll", "kind": "module", "version": {
+            "name": "Icon viewer for tests", "fileDescription": "Icon viewer for tests",
+            "productName": "Tesvarov test bench", "companyName": "Tesvarov developers",
+            "fileVersion": "1.2.3.4", "productVersion": "5.6", "table": "040904b0",
+            "fixedFileVersion": "1.2.3.4", "fixedProductVersion": "5.6.7.8"},
+        "mainIconDhash": "18288a15aa15a842", "groups": [
+            {"number": 1, "name": "#1", "id": 1, "readable": True,
+             "sha256": "4b52019295d33d8c0b0e492cb097e94e49e9e26bc325cd14c23269c4dfa62615",
+             "images": [{"width": 32, "height": 32, "bitsPerPixel": 4, "format": "DIB",
+                         "bytes": 744, "sha256": "98ae6c3d723652b596228c8d81678fa6"
+                                                 "129760f6c38b88901e69ee84d235a448"},
+                        {"width": 48, "height": 48, "bitsPerPixel": 32, "format": "DIB",
+                         "bytes": 9640, "sha256": "7712350b3e794c2d36fae76b10700e7a"
+                                                  "a761f5f955f547ba7797ac829ce922cf"}]}]},
 }
 # PNG files written: their size, as Pillow reads them.
 PNG_SIZES = {

@@ -32,9 +32,28 @@ def describe(source: tesvarov.Source) -> list[str]:
                 assert len(pixels) == drawn_width * drawn_height * 4
             except tesvarov.CannotDraw:
                 pass
+    lines.extend(describe_version_and_hashes(source))
     png: bytes = source.best_png(32)
     rgba: tuple[int, int, bytes] = source.best_rgba(32, group=0)
     lines.append(f"best: {len(png)} bytes of PNG, {rgba[0]}x{rgba[1]}")
+    return lines
+
+
+def describe_version_and_hashes(source: tesvarov.Source) -> list[str]:
+    lines: list[str] = []
+    version: tesvarov.Version | None = source.version()
+    if version is not None:
+        numbers: tuple[int, int, int, int] | None = version.fixed_file_version
+        texts: list[str | None] = [version.name, version.file_description, version.product_name,
+                                   version.company_name, version.file_version,
+                                   version.product_version]
+        lines.append(f"version {texts} {numbers} {version.fixed_product_version} "
+                     f"{version.language:04x}{version.code_page:04x}")
+    lines.append(f"main icon dhash {source.main_icon_dhash()}")
+    for group in source.groups:
+        lines.append(f"group {group.index} sha256 {group.sha256()}")
+        for image in group.images:
+            lines.append(f"  image {image.index} sha256 {image.sha256()} dhash {image.dhash()}")
     return lines
 
 
