@@ -72,6 +72,12 @@ tesvarov_status StatusOfKind(FailureKind kind) {
       return TESVAROV_NO_PNG_LIBRARY;
     case FailureKind::kCannotEncode:
       return TESVAROV_CANNOT_ENCODE;
+    // Installers: an installer without an Icon table holds no icon; one
+    // that cannot be read is a file whose layout is out of range.
+    case FailureKind::kNoIconTable:
+      return TESVAROV_NO_ICON;
+    case FailureKind::kBrokenInstaller:
+      return TESVAROV_BAD_HEADER;
   }
   return TESVAROV_READ_FAILED;
 }

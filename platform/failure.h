@@ -46,6 +46,10 @@ enum class FailureKind : uint8_t {
   kNotWritableAsBmp,   // a first image that is PNG-compressed or cut short
   kUnknownTargetKind,  // a target named neither .ico nor .bmp
   kInvalidArgument,    // a caller's argument out of range: an empty target, a size of 0
+  // Installers.
+  kNoIconTable,      // an installer database without an Icon table
+  kBrokenInstaller,  // an installer database that its reader cannot read; libmsi's or msi.dll's
+                     // own code where it gave one
 };
 
 // Why an image cannot be drawn, carried as the `detail` of kCannotDraw. The
