@@ -33,6 +33,7 @@ platform::PathSource OnSystem(const std::string& path) {
 
 std::vector<std::string> RowNames(const std::vector<InstallerIcon>& rows) {
   std::vector<std::string> names;
+  names.reserve(rows.size());
   for (const InstallerIcon& row : rows) names.push_back(row.rowName);
   return names;
 }
@@ -176,6 +177,7 @@ TEST(InstallerIcons, ReadersOnManyThreadsDoNotStopEachOther) {
   constexpr int kReaders = 8;
   std::vector<std::vector<std::string>> seen(kReaders);
   std::vector<std::thread> readers;
+  readers.reserve(kReaders);
   for (int i = 0; i < kReaders; ++i) {
     readers.emplace_back([&bytes, &seen, i] {
       const platform::Result<std::vector<InstallerIcon>> rows =
