@@ -6,6 +6,7 @@
 
 #include "installers/glib_owners.h"
 #include "installers/icon_table.h"
+#include "installers/libmsi_reader.h"
 
 namespace tesvarov::installers {
 namespace {
@@ -105,7 +106,7 @@ Result<formats::ByteBlock> ReadStream(LibmsiRecord* record, guint field, uint64_
 
 }  // namespace
 
-Result<IconTable> ReadIconTable(const StagedDatabase& staged) {
+Result<IconTable> ReadIconTableWithLibmsi(const StagedDatabase& staged) {
   GErrorSlot error;
   const GObjectOwner<LibmsiDatabase> database(
       libmsi_database_new(staged.path().c_str(), LIBMSI_DB_FLAGS_READONLY, nullptr, error.Out()));

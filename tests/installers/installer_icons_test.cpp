@@ -172,6 +172,32 @@ TEST(InstallerIcons, FailuresNameTheirCause) {
   }
 }
 
+// The fuzzer's seeds and every input it failed on. One of them stops libmsi
+// itself (a stream whose blocks are missing, opened as null and read): the
+// reader's process must outlive it and say the database cannot be read.
+TEST(InstallerIcons, HostileDatabasesAreReadOrRefusedForTheirBytes) {
+  const std::string folder = FixturePath("hostile/installer");
+  const std::vector<std::string> inputs = testing::FolderEntries(folder);
+  ASSERT_FALSE(inputs.empty());
+  for (const std::string& input : inputs) {
+    if (input == "stamp") continue;
+    SCOPED_TRACE(input);
+    const platform::Result<std::vector<InstallerIcon>> rows =
+        ReadInstallerIcons(OnSystem(testing::JoinPath(folder, input)));
+    if (rows.ok()) {
+      EXPECT_FALSE(rows->empty());
+      continue;
+    }
+    const FailureKind kind = rows.failure().kind;
+    EXPECT_TRUE(kind == FailureKind::kBrokenInstaller || kind == FailureKind::kNoIconTable ||
+                kind == FailureKind::kBadSignature || kind == FailureKind::kTruncated)
+        << static_cast<int>(kind);
+    if (input == "libmsi-stream-without-blocks.msi") {
+      EXPECT_EQ(kind, FailureKind::kBrokenInstaller);
+    }
+  }
+}
+
 TEST(InstallerIcons, ReadersOnManyThreadsDoNotStopEachOther) {
   const testing::Bytes bytes = testing::ReadFileBytes(FixturePath("installer/icons.msi"));
   constexpr int kReaders = 8;
