@@ -82,6 +82,7 @@ bool WriteField(int fd, const void* data, size_t size) {
 }
 
 [[noreturn]] void ReadInChild(const StagedDatabase& staged, int fd) {
+  DropLibmsiMessages();
   const Result<IconTable> table = ReadIconTableWithLibmsi(staged);
   bool sent = false;
   if (!table) {

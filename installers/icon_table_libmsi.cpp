@@ -104,7 +104,12 @@ Result<formats::ByteBlock> ReadStream(LibmsiRecord* record, guint field, uint64_
   return bytes;
 }
 
+void DropMessage(const gchar* /*domain*/, GLogLevelFlags /*level*/, const gchar* /*message*/,
+                 gpointer /*data*/) {}
+
 }  // namespace
+
+void DropLibmsiMessages() { g_log_set_default_handler(DropMessage, nullptr); }
 
 Result<IconTable> ReadIconTableWithLibmsi(const StagedDatabase& staged) {
   GErrorSlot error;

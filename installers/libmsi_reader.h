@@ -10,4 +10,9 @@ namespace tesvarov::installers {
 
 platform::Result<IconTable> ReadIconTableWithLibmsi(const StagedDatabase& staged);
 
+// Drops the messages libmsi and libgsf log through GLib in this process, for
+// the child alone: on a broken database they print warnings and failed
+// assertions that only repeat what its failure says.
+void DropLibmsiMessages();
+
 }  // namespace tesvarov::installers
