@@ -174,7 +174,8 @@ TEST(InstallerIcons, FailuresNameTheirCause) {
 
 // The fuzzer's seeds and every input it failed on. One of them stops libmsi
 // itself (a stream whose blocks are missing, opened as null and read): the
-// reader's process must outlive it and say the database cannot be read.
+// reader's process must outlive it and, on Linux, say the database cannot
+// be read.
 TEST(InstallerIcons, HostileDatabasesAreReadOrRefusedForTheirBytes) {
   const std::string folder = FixturePath("hostile/installer");
   const std::vector<std::string> inputs = testing::FolderEntries(folder);
@@ -192,9 +193,12 @@ TEST(InstallerIcons, HostileDatabasesAreReadOrRefusedForTheirBytes) {
     EXPECT_TRUE(kind == FailureKind::kBrokenInstaller || kind == FailureKind::kNoIconTable ||
                 kind == FailureKind::kBadSignature || kind == FailureKind::kTruncated)
         << static_cast<int>(kind);
+#ifndef _WIN32
+    // Wine's msi.dll reads that one as a database without an Icon table.
     if (input == "libmsi-stream-without-blocks.msi") {
       EXPECT_EQ(kind, FailureKind::kBrokenInstaller);
     }
+#endif
   }
 }
 
