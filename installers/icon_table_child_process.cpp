@@ -81,7 +81,20 @@ bool WriteField(int fd, const void* data, size_t size) {
   return WriteWord(fd, static_cast<uint32_t>(size)) && WriteAll(fd, data, size);
 }
 
+// A fault in libmsi ends the child at once, as the system ends a process:
+// the handlers the parent installed (a crash reporter, a sanitizer's report)
+// are the parent's, not for a child that is expected to fail.
+void DefaultFaultHandling() {
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP}) {
+    sigaction(signal, &byDefault, nullptr);
+  }
+}
+
 [[noreturn]] void ReadInChild(const StagedDatabase& staged, int fd) {
+  DefaultFaultHandling();
   DropLibmsiMessages();
   const Result<IconTable> table = ReadIconTableWithLibmsi(staged);
   bool sent = false;
