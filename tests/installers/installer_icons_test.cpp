@@ -15,6 +15,7 @@
 #endif
 
 #include "iconengine/icon_group_listing.h"
+#include "platform/failure_text.h"
 #include "platform/source.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/open_for_reading.h"
@@ -154,13 +155,17 @@ TEST(InstallerIcons, FailuresNameTheirCause) {
   const struct {
     const char* fixture;
     FailureKind kind;
+    const char* words;  // what the message says of the file, before any reason the reader gave
   } cases[] = {
-      {"installer/no-icon-table.msi", FailureKind::kNoIconTable},
-      {"installer/empty-icon-table.msi", FailureKind::kNoIconGroups},
-      {"installer/broken/cut.msi", FailureKind::kBrokenInstaller},
-      {"installer/broken/other-compound-file.bin", FailureKind::kBadSignature},
-      {"installer/product.ico", FailureKind::kBadSignature},
-      {"installer/missing.msi", FailureKind::kNotFound},
+      {"installer/no-icon-table.msi", FailureKind::kNoIconTable,
+       "is an installer without an Icon table"},
+      {"installer/empty-icon-table.msi", FailureKind::kNoIconGroups, "has no icon groups"},
+      {"installer/broken/cut.msi", FailureKind::kBrokenInstaller,
+       "is an installer database that cannot be read"},
+      {"installer/broken/other-compound-file.bin", FailureKind::kBadSignature,
+       "is not of a format that is read here"},
+      {"installer/product.ico", FailureKind::kBadSignature, "is not of a format that is read here"},
+      {"installer/missing.msi", FailureKind::kNotFound, "does not exist"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture);
@@ -169,6 +174,8 @@ TEST(InstallerIcons, FailuresNameTheirCause) {
     const std::optional<platform::Failure> failure = testing::FailureIn(rows);
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->kind, c.kind);
+    const std::string expected = std::string("setup.msi ") + c.words;
+    EXPECT_EQ(platform::FailureMessage("setup.msi", *failure).substr(0, expected.size()), expected);
   }
 }
 
