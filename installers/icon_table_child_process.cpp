@@ -18,6 +18,16 @@
 
 #include "installers/icon_table.h"
 #include "installers/libmsi_reader.h"
+#if defined(__SANITIZE_ADDRESS__)
+#define TESVAROV_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESVAROV_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef TESVAROV_ADDRESS_SANITIZER
+#include <sanitizer/common_interface_defs.h>
+#endif
 #include "platform/posix/errno_failure.h"
 #include "platform/posix/unique_fd.h"
 
@@ -85,6 +95,12 @@ bool WriteField(int fd, const void* data, size_t size) {
 // the handlers the parent installed (a crash reporter, a sanitizer's report)
 // are the parent's, not for a child that is expected to fail.
 void DefaultFaultHandling() {
+#ifdef TESVAROV_ADDRESS_SANITIZER
+  // The sanitizer's report of a fault in libmsi (which is not instrumented,
+  // but whose string calls are) ends the child, not the parent's handlers:
+  // a fuzzer's would record libmsi's fault as one of ours.
+  __sanitizer_set_death_callback([] { _exit(1); });
+#endif
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
   sigemptyset(&byDefault.sa_mask);
