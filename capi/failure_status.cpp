@@ -78,6 +78,10 @@ tesvarov_status StatusOfKind(FailureKind kind) {
       return TESVAROV_NO_WINE_PREFIX;
     case FailureKind::kNamesNoIcon:
       return TESVAROV_NAMES_NO_ICON;
+    case FailureKind::kNoIconTable:
+      return TESVAROV_NO_ICON_TABLE;
+    case FailureKind::kBrokenInstaller:
+      return TESVAROV_BROKEN_INSTALLER;
   }
   return TESVAROV_READ_FAILED;
 }
@@ -140,6 +144,10 @@ std::optional<FailureKind> KindOfStatus(tesvarov_status status) {
       return FailureKind::kNoWinePrefix;
     case TESVAROV_NAMES_NO_ICON:
       return FailureKind::kNamesNoIcon;
+    case TESVAROV_NO_ICON_TABLE:
+      return FailureKind::kNoIconTable;
+    case TESVAROV_BROKEN_INSTALLER:
+      return FailureKind::kBrokenInstaller;
   }
   return std::nullopt;
 }

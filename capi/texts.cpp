@@ -25,7 +25,7 @@ constexpr const char* kVersion =
 
 constexpr const char* kUnknown = "an unknown failure";
 // Every status this version knows is below it.
-constexpr size_t kStatusCount = static_cast<size_t>(TESVAROV_NAMES_NO_ICON) + 1;
+constexpr size_t kStatusCount = static_cast<size_t>(TESVAROV_BROKEN_INSTALLER) + 1;
 
 // "the file does not exist": the status's kind said of what it concerns.
 std::string StatusSentence(tesvarov_status status) {

@@ -50,6 +50,10 @@ enum class FailureKind : uint8_t {
   kLinkToLink,    // a shortcut whose icon or target is another shortcut: one level only
   kNoWinePrefix,  // a Windows path with no Wine prefix to look it up in
   kNamesNoIcon,   // a shortcut without an icon location or a target path
+  // Installers.
+  kNoIconTable,      // an installer database without an Icon table
+  kBrokenInstaller,  // an installer database that its reader cannot read; libmsi's or msi.dll's
+                     // own code where it gave one
 };
 
 // Why an image cannot be drawn, carried as the `detail` of kCannotDraw. The

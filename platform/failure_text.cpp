@@ -1,6 +1,7 @@
 #include "platform/failure_text.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/os_calls.h"
 #include "platform/png_codec_failure.h"
@@ -51,6 +52,20 @@ std::string PngCodecFailureText(const Failure& failure) {
     text += code;
   }
   return text;
+}
+
+// An installer's reader gives codes of its own: msi.dll's are Windows error
+// codes, which the system words; libmsi's are its own numbers, which
+// strerror would misread, so they are shown as they are.
+std::string InstallerCodeText(uint32_t code) {
+  if (code == 0) return {};
+#ifdef _WIN32
+  const std::string words = os::SystemErrorText(code);
+  if (!words.empty()) return ": " + words;
+  return " (error " + std::to_string(code) + ")";
+#else
+  return " (libmsi's error " + std::to_string(code) + ")";
+#endif
 }
 
 }  // namespace
@@ -136,6 +151,10 @@ const char* FailureKindText(FailureKind kind) {
       return "is a Windows path, and no Wine prefix is known to look it up in";
     case FailureKind::kNamesNoIcon:
       return "names neither an icon nor a target";
+    case FailureKind::kNoIconTable:
+      return "is an installer without an Icon table";
+    case FailureKind::kBrokenInstaller:
+      return "is an installer database that cannot be read";
   }
   return "failed";
 }
@@ -207,6 +226,8 @@ std::string FailureText(const Failure& failure) {
     text += DrawingProblemText(problem);
   } else if (failure.kind == FailureKind::kNoPngLibrary) {
     text += ": " + PngCodecFailureText(failure);
+  } else if (failure.kind == FailureKind::kBrokenInstaller) {
+    text += InstallerCodeText(failure.systemCode);
   } else if (failure.systemCode != 0 && SystemWordsSayMore(failure.kind)) {
     const std::string words = SystemErrorText(failure.systemCode);
     if (!words.empty()) text += ": " + words;

@@ -98,6 +98,8 @@ const StatusName kStatusNames[] = {
     {TESVAROV_LINK_TO_LINK, "link_to_link", Kind::kNotAnIconSource},
     {TESVAROV_NO_WINE_PREFIX, "no_wine_prefix", Kind::kFileNotFound},
     {TESVAROV_NAMES_NO_ICON, "names_no_icon", Kind::kNotAnIconSource},
+    {TESVAROV_NO_ICON_TABLE, "no_icon_table", Kind::kNoIcon},
+    {TESVAROV_BROKEN_INSTALLER, "broken_installer", Kind::kMalformed},
 };
 
 // The classes live as long as the module, which an interpreter never

@@ -73,7 +73,10 @@ typedef enum tesvarov_status {
   /* Shortcuts and icon locations. */
   TESVAROV_LINK_TO_LINK = 23,   /* a shortcut that leads to another shortcut: one level only */
   TESVAROV_NO_WINE_PREFIX = 24, /* a Windows path with no Wine prefix to look it up in */
-  TESVAROV_NAMES_NO_ICON = 25   /* a shortcut without an icon location or a target path */
+  TESVAROV_NAMES_NO_ICON = 25,  /* a shortcut without an icon location or a target path */
+  /* Installers (.msi). */
+  TESVAROV_NO_ICON_TABLE = 26,  /* an installer database without an Icon table */
+  TESVAROV_BROKEN_INSTALLER = 27 /* an installer database that cannot be read */
 } tesvarov_status;
 
 typedef struct tesvarov_failure {

@@ -444,13 +444,13 @@ TEST(CApiTexts, VersionStatusesAndFailuresHaveWords) {
   EXPECT_STREQ(tesvarov_status_text(TESVAROV_IN_USE), "the file is in use by another program");
   // Every status has words of its own, and an unknown one has words too.
   std::vector<std::string> seen;
-  for (int status = TESVAROV_OK; status <= TESVAROV_NAMES_NO_ICON; ++status) {
+  for (int status = TESVAROV_OK; status <= TESVAROV_BROKEN_INSTALLER; ++status) {
     const std::string words = tesvarov_status_text(static_cast<tesvarov_status>(status));
     EXPECT_FALSE(words.empty());
     EXPECT_EQ(std::count(seen.begin(), seen.end(), words), 0) << words;
     seen.push_back(words);
   }
-  const int unknown = TESVAROV_NAMES_NO_ICON + 1;
+  const int unknown = TESVAROV_BROKEN_INSTALLER + 1;
   EXPECT_STREQ(tesvarov_status_text(static_cast<tesvarov_status>(unknown)), "an unknown failure");
 
   // The status's words, the drawing's reason, and the system's words where
