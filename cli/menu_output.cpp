@@ -6,6 +6,7 @@
 #include "cli/batch_plan.h"
 #include "cli/chosen_group.h"
 #include "cli/command_platform.h"
+#include "iconengine/version_info.h"
 #include "platform/folders.h"
 #include "themes/desktop_entry.h"
 #include "themes/icon_name.h"
@@ -37,14 +38,27 @@ bool EndsWithExe(const std::string& path) {
   return CommandPlatform().LowerCaseKind(path.c_str()) == "exe";
 }
 
+// The name Windows shows for the program: its version resource's
+// description, else its product name. None for a file without one; the
+// entry then keeps the shortcut's or the file's own name.
+std::optional<std::string> ProgramNameOf(const platform::Source& program) {
+  platform::Result<platform::ModuleHandle> module = program.OpenModule();
+  if (!module) return std::nullopt;
+  const platform::Result<std::optional<iconengine::VersionInfo>> version =
+      iconengine::ReadVersionInfo(**module);
+  if (!version || !*version) return std::nullopt;
+  return (*version)->DisplayName();
+}
+
 // A shortcut is started as Wine's own menus start it, by the shortcut itself
 // (its target, arguments and working folder come with it); a module by its
 // path. The prefix is the one the source was resolved in, else --prefix,
 // else the one whose drive_c holds the program.
 platform::Result<std::string, CommandFailure> WriteEntry(const MenuJob& job,
                                                          const std::string& source,
-                                                         const resolving::Resolution& resolution,
+                                                         const resolving::ResolvedSource& resolved,
                                                          const std::string& iconName) {
+  const resolving::Resolution& resolution = resolved.resolution;
   // The entry names the program and its prefix by their absolute paths;
   // only the current folder's own failure (removed meanwhile) stops that.
   const bool shortcut = resolution.kind == resolving::ResolvedKind::kLink ||
@@ -65,6 +79,11 @@ platform::Result<std::string, CommandFailure> WriteEntry(const MenuJob& job,
   }
   themes::DesktopEntry entry =
       themes::EntryForProgram(TextOfPath(absolute.lexically_normal()), iconName);
+  // A shortcut that names only its icon's file says nothing of the
+  // program's own name.
+  if (!shortcut || EndsWithExe(resolution.file)) {
+    if (std::optional<std::string> name = ProgramNameOf(*resolved.source)) entry.name = *name;
+  }
   if (shortcut) {
     // Wine names the windows for the program the shortcut starts; a
     // shortcut that only names its icon's file leaves the class unknown.
@@ -147,7 +166,7 @@ platform::Result<MenuOutput, CommandFailure> WriteMenuIcon(const MenuJob& job,
         "tesvarov-extract: no desktop entry for " + shown + ": an icon file starts no program\n";
     return output;
   }
-  const platform::Result<std::string, CommandFailure> entry = WriteEntry(job, source, resolution, iconName);
+  const platform::Result<std::string, CommandFailure> entry = WriteEntry(job, source, *resolved, iconName);
   if (!entry) return entry.failure();
   output.written += *entry;
   return output;

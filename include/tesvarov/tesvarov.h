@@ -37,7 +37,7 @@ extern "C" {
 #endif
 
 #define TESVAROV_VERSION_MAJOR 1
-#define TESVAROV_VERSION_MINOR 0
+#define TESVAROV_VERSION_MINOR 1
 #define TESVAROV_VERSION_PATCH 0
 
 /* Why a call failed. New statuses may be added at the end in later
@@ -129,7 +129,7 @@ typedef struct tesvarov_resolution {
   size_t group;             /* that group, from 0 */
 } tesvarov_resolution;
 
-/* "1.0.0": the library's own version, which may be newer than the header's. */
+/* "1.1.0": the library's own version, which may be newer than the header's. */
 TESVAROV_API const char* tesvarov_version(void);
 
 /* A short English name of the status ("the file is in use by another

@@ -440,7 +440,7 @@ TEST(CApiSources, NullAndOutOfRangeArgumentsAreRefused) {
 }
 
 TEST(CApiTexts, VersionStatusesAndFailuresHaveWords) {
-  EXPECT_STREQ(tesvarov_version(), "1.0.0");
+  EXPECT_STREQ(tesvarov_version(), "1.1.0");
   EXPECT_STREQ(tesvarov_status_text(TESVAROV_IN_USE), "the file is in use by another program");
   // Every status has words of its own, and an unknown one has words too.
   std::vector<std::string> seen;

@@ -41,7 +41,7 @@ def main():
     libdir = pc_files[0].parent.parent
     lib = libdir.relative_to(prefix)
     expected = sorted(["include/tesvarov/tesvarov.h", f"{lib}/libtesvarov.so",
-                       f"{lib}/libtesvarov.so.1", f"{lib}/libtesvarov.so.1.0.0",
+                       f"{lib}/libtesvarov.so.1", f"{lib}/libtesvarov.so.1.1.0",
                        f"{lib}/pkgconfig/tesvarov.pc"])
     if found != expected:
         sys.exit(f"installed {found}, expected {expected}")

@@ -17,7 +17,7 @@ import sys
 import textwrap
 from pathlib import Path
 
-VERSION = "1.0"
+VERSION = "1.1"
 # Whoever publishes the packages names themselves; the test does so too.
 MAINTAINER = "Tesvarov package test <tesvarov-package-test@example.org>"
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
@@ -39,8 +39,8 @@ def expected_packages(libdir, python_module):
     dist = "./usr/lib/python3/dist-packages"
     return {
         "libtesvarov1": {
-            "files": {f"{lib}/libtesvarov.so.1.0.0",
-                      f"{lib}/libtesvarov.so.1 -> libtesvarov.so.1.0.0"} | documents("libtesvarov1"),
+            "files": {f"{lib}/libtesvarov.so.1.1.0",
+                      f"{lib}/libtesvarov.so.1 -> libtesvarov.so.1.1.0"} | documents("libtesvarov1"),
             "depends": {"libc6", "libspng0"},
             "section": "libs",
         },
@@ -53,8 +53,8 @@ def expected_packages(libdir, python_module):
         "python3-tesvarov": {
             "files": {f"{dist}/{python_module}", f"{dist}/tesvarov/__init__.py",
                       f"{dist}/tesvarov/__init__.pyi", f"{dist}/tesvarov/py.typed",
-                      f"{dist}/tesvarov-1.0.0.dist-info/METADATA",
-                      f"{dist}/tesvarov-1.0.0.dist-info/top_level.txt"}
+                      f"{dist}/tesvarov-1.1.0.dist-info/METADATA",
+                      f"{dist}/tesvarov-1.1.0.dist-info/top_level.txt"}
                      | documents("python3-tesvarov"),
             "depends": {f"libtesvarov1 (>= {VERSION})", "libc6"} | python_versions(python_module),
             "section": "python",
@@ -222,7 +222,7 @@ def check_library_through_pkg_config(root, scratch, libdir, icon_source):
     if built.returncode != 0:
         return [f"building a client with {flags.stdout.strip()}: {built.stderr.strip()}"]
     ran = run([str(program), icon_source], env={"LD_LIBRARY_PATH": str(root / "usr" / libdir)})
-    if ran.returncode != 0 or ran.stdout != "1.0.0 1\n":
+    if ran.returncode != 0 or ran.stdout != "1.1.0 1\n":
         return [f"the C client: {ran.returncode} {ran.stdout!r} {ran.stderr!r}"]
     return []
 
@@ -240,7 +240,7 @@ def check_python_module(root, libdir, icon_source):
         """)
     ran = run(["/usr/bin/python3", "-I", "-c", f"import sys; sys.path.insert(0, {str(dist)!r})\n"
                + script], env={"LD_LIBRARY_PATH": str(root / "usr" / libdir)})
-    if ran.returncode != 0 or ran.stdout != "1.0.0 MIT True\n":
+    if ran.returncode != 0 or ran.stdout != "1.1.0 MIT True\n":
         return [f"the Python module: {ran.returncode} {ran.stdout!r} {ran.stderr.strip()!r}"]
     return []
 

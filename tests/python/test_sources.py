@@ -188,8 +188,8 @@ def test_what_open_refuses_before_reading():
 
 
 def test_version_and_licence():
-    assert tesvarov.__version__ == tesvarov.library_version() == "1.0.0"
+    assert tesvarov.__version__ == tesvarov.library_version() == "1.1.0"
     assert tesvarov.__license__ == "MIT"
     metadata = importlib.metadata.metadata("tesvarov")
     assert (metadata["Name"], metadata["Version"], metadata["License"]) == (
-        "tesvarov", "1.0.0", "MIT")
+        "tesvarov", "1.1.0", "MIT")

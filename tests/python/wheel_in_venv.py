@@ -38,7 +38,7 @@ def main():
     assert len(wheels) == 1, wheels
     wheel = wheels[0]
     tag = f"cp{sys.version_info.major}{sys.version_info.minor}"
-    assert wheel.name == f"tesvarov-1.0.0-{tag}-{tag}-linux_x86_64.whl", wheel.name
+    assert wheel.name == f"tesvarov-1.1.0-{tag}-{tag}-linux_x86_64.whl", wheel.name
     names = zipfile.ZipFile(wheel).namelist()
     for expected in ["tesvarov/__init__.py", "tesvarov/__init__.pyi", "tesvarov/py.typed"]:
         assert expected in names, names
