@@ -5,8 +5,9 @@ that tesvarov-extract writes.
 Usage: check_theme_clients.py TESVAROV_EXTRACT FIXTURE_DIR SCRATCH_DIR
 
 Themes are written for Wine's notepad, an .ico file of ImageMagick's with
-16, 48 and 256 pixel images, one of icotool's whose image is 48x32, and, by
---all, a Wine prefix of three programs. Then GTK's own icon lookup
+16, 48 and 256 pixel images, one of icotool's whose image is 48x32, by
+--all, a folder of three programs in a Wine prefix, and the shortcuts of a
+prefix's Start Menu. Then GTK's own icon lookup
 (Gtk.IconTheme, the theme folder prepended to its search path) must find
 each icon at 16, 24, 32, 48, 64, 128 and 256 pixels in our files and load
 it at the size asked; Pillow and ImageMagick must open every PNG written, at
@@ -115,6 +116,49 @@ def check_entry(entry, program, prefix, icon):
     check(words == expected, f"{entry}: Exec gives {words}, not {expected}")
 
 
+def check_start_menu(extract, fixtures, scratch):
+    """--all over a prefix: one icon and one entry for each shortcut of its
+    Start Menu, the entry starting the shortcut itself as Wine's menus do."""
+    links = fixtures / "links" / "prefix"
+    if not links.is_dir():
+        print("the links' prefix is made in native build trees only: its Start Menu is "
+              "checked there")
+        return
+    prefix = scratch / "links-prefix"
+    shutil.copytree(links, prefix, symlinks=True)
+    game = prefix / "drive_c" / "Program Files" / "Game"
+    shutil.copyfile(fixtures / "module" / "three-groups-x64.dll", game / "Game.exe")
+    shutil.copyfile(fixtures / "ico" / "rgba32.ico", game / "Tool.ico")
+    shutil.copyfile(fixtures / "ico" / "palette4.ico", game / "Café" / "Café.ico")
+    themes, entries = scratch / "start-menu-icons", scratch / "start-menu-applications"
+    # The prefix's own broken shortcuts (a missing target, a chain, a
+    # device) fail, each with its cause, and the others are written.
+    done = subprocess.run([str(extract), "--all", "--theme", str(themes), "--desktop-entry",
+                           str(entries), str(prefix)], capture_output=True, text=True)
+    check(done.returncode == 1 and "Missing.lnk" in done.stderr and "Zero.lnk" in done.stderr,
+          f"--all over the links' prefix: exit {done.returncode}\n{done.stderr}")
+    menu = prefix / "drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+    # Game.lnk shows group 1 of Game.exe (48 px); Tool.lnk, in the user's
+    # own Start Menu, an .ico file of 48, 32 and 16 px.
+    for link, name, largest, window_class in (
+            (menu / "Game" / "Game.lnk", "game", 48, "game.exe"),
+            (prefix / "drive_c/users/root/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+             / "Tool.lnk", "tool", 48, None)):
+        check_theme(themes, name, largest)
+        entry = entries / f"{name}.desktop"
+        run("desktop-file-validate", entry)
+        info = Gio.DesktopAppInfo.new_from_filename(str(entry))
+        check(info is not None, f"GIO does not read {entry}")
+        if info is None:
+            continue
+        check(info.get_startup_wm_class() == window_class,
+              f"{entry}: StartupWMClass={info.get_startup_wm_class()}")
+        words = GLib.shell_parse_argv(info.get_commandline())[1]
+        expected = ["env", f"WINEPREFIX={prefix}", "wine", "start", "/unix", str(link)]
+        check(words == expected, f"{entry}: Exec gives {words}, not {expected}")
+    check_pngs(themes)
+
+
 def main():
     extract, fixtures, scratch = (Path(argument).resolve() for argument in sys.argv[1:4])
     shutil.rmtree(scratch, ignore_errors=True)
@@ -142,10 +186,13 @@ def main():
         shutil.copy(WINE_PROGRAMS / program.lower().replace("wine help", "winhlp32"),
                     folder / program)
     (folder / "readme.txt").write_text("not a program")
-    run(extract, "--all", "--theme", themes, "--desktop-entry", entries, prefix)
+    # A folder is walked for its programs; a prefix itself would be read
+    # through its Start Menu, as below.
+    run(extract, "--all", "--theme", themes, "--desktop-entry", entries, prefix / "drive_c")
     for program, name in programs.items():
         check_theme(themes, name, 256)
         check_entry(entries / f"{name}.desktop", folder / program, prefix, name)
+    check_start_menu(extract, fixtures, scratch)
 
     written = check_pngs(themes)
     print(f"Pillow and ImageMagick read {written} PNG files; "
