@@ -15,6 +15,7 @@ the size its folder names; desktop-file-validate must pass every entry, and
 each entry's Exec must start the program with wine in its prefix.
 Runs with Debian's python3, which has both gi and Pillow.
 """
+import json
 import os
 import shutil
 import subprocess
@@ -98,7 +99,15 @@ def check_pngs(themes):
     return count
 
 
-def check_entry(entry, program, prefix, icon):
+def own_name(extract, program):
+    """The name the listing gives from the version resource (held to Wine's
+    own VerQueryValueW elsewhere), else the file's name."""
+    listed = json.loads(run(extract, "--list", "--json", program).stdout or "{}")
+    version = listed.get("version") or {}
+    return version.get("name") or program.stem
+
+
+def check_entry(entry, program, prefix, icon, name):
     run("desktop-file-validate", entry)
     # GIO reads the entry as a launcher does: its key file with the string
     # escapes undone, then the Exec line split by GLib's shell rules; the
@@ -108,6 +117,7 @@ def check_entry(entry, program, prefix, icon):
     if info is None:
         return
     check(info.get_string("Icon") == icon, f"{entry}: Icon={info.get_string('Icon')}")
+    check(info.get_name() == name, f"{entry}: Name={info.get_name()}, not {name}")
     check(info.get_startup_wm_class() == program.name.lower(),
           f"{entry}: StartupWMClass={info.get_startup_wm_class()}")
     words = [word.replace("%%", "%") for word in GLib.shell_parse_argv(info.get_commandline())[1]]
@@ -174,7 +184,8 @@ def main():
             arguments[3:3] = ["--desktop-entry", entries]
         run(*arguments)
         check_theme(themes, name, largest)
-    check_entry(entries / "notepad.desktop", WINE_PROGRAMS / "notepad.exe", None, "notepad")
+    check_entry(entries / "notepad.desktop", WINE_PROGRAMS / "notepad.exe", None, "notepad",
+                own_name(extract, WINE_PROGRAMS / "notepad.exe"))
 
     # A prefix of three programs, one with a name to quote, by --all.
     prefix = scratch / "My Games $1"
@@ -191,7 +202,8 @@ def main():
     run(extract, "--all", "--theme", themes, "--desktop-entry", entries, prefix / "drive_c")
     for program, name in programs.items():
         check_theme(themes, name, 256)
-        check_entry(entries / f"{name}.desktop", folder / program, prefix, name)
+        check_entry(entries / f"{name}.desktop", folder / program, prefix, name,
+                    own_name(extract, folder / program))
     check_start_menu(extract, fixtures, scratch)
 
     written = check_pngs(themes)
