@@ -373,8 +373,7 @@ int RunBatch(const CommandLine& command) {
   // unzip -d does.
   const std::string& output = command.themeFolder ? *command.themeFolder : command.target;
   if (const platform::Status made = platform::MakeFolders(kCommandEncoding, output); !made) {
-    WriteError("tesvarov-extract: " + MessageOf(CommandFailure{output, made.failure(), ""}) +
-               "\n");
+    WriteError("tesvarov-extract: " + MessageOf(CommandFailure{output, made.failure(), ""}) + "\n");
     return 1;
   }
   if (command.pngSize || command.themeFolder) {

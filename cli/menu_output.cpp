@@ -87,7 +87,8 @@ platform::Result<std::string, CommandFailure> WriteEntry(const MenuJob& job,
   if (shortcut) {
     // Wine names the windows for the program the shortcut starts; a
     // shortcut that only names its icon's file leaves the class unknown.
-    entry.windowClass = EndsWithExe(resolution.file) ? themes::WineWindowClass(resolution.file) : "";
+    entry.windowClass =
+        EndsWithExe(resolution.file) ? themes::WineWindowClass(resolution.file) : "";
     entry.workingFolder.clear();
   }
   if (!givenPrefix.empty()) {
@@ -166,7 +167,8 @@ platform::Result<MenuOutput, CommandFailure> WriteMenuIcon(const MenuJob& job,
         "tesvarov-extract: no desktop entry for " + shown + ": an icon file starts no program\n";
     return output;
   }
-  const platform::Result<std::string, CommandFailure> entry = WriteEntry(job, source, *resolved, iconName);
+  const platform::Result<std::string, CommandFailure> entry =
+      WriteEntry(job, source, *resolved, iconName);
   if (!entry) return entry.failure();
   output.written += *entry;
   return output;

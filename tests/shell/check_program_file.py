@@ -3,7 +3,7 @@
 those of Windows itself, carries no manifest, and holds its resources: the
 icon DEFAULT_ICON, the window's icon 101 of ten images in the order and
 depths it needs, the hand cursor 1032 (32 x 32, monochrome, hot spot 6, 1)
-and a version resource (version 1.0, a file description, the product name).
+and a version resource (version 1.1, a file description, the product name).
 With --release the files users download are checked too: both programs
 stripped of symbols and debug information, tesvarov-extract.exe a console
 program needing only Windows' DLLs, and tesvarov.exe no larger than
@@ -64,8 +64,8 @@ def check_version(exe, folder):
     if key != "VS_VERSION_INFO" or len(fixed) != 52:
         fail(f"version resource has the key {key!r} and {len(fixed)} bytes of fixed info")
     signature, _, file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<6I", fixed)
-    if signature != 0xFEEF04BD or (file_ms, file_ls, product_ms, product_ls) != (0x10000, 0,
-                                                                              0x10000, 0):
+    if signature != 0xFEEF04BD or (file_ms, file_ls, product_ms, product_ls) != (0x10001, 0,
+                                                                              0x10001, 0):
         fail(f"fixed version info {signature:#x} {file_ms:#x}.{file_ls:#x}")
     strings = {}
     translations = []
@@ -83,7 +83,7 @@ def check_version(exe, folder):
     if table is None:
         fail(f"no string table for the translations {translations}: {sorted(strings)}")
     texts = strings[table]
-    expected = {"FileVersion": "1.0", "ProductVersion": "1.0", "ProductName": "Tesvarov"}
+    expected = {"FileVersion": "1.1", "ProductVersion": "1.1", "ProductName": "Tesvarov"}
     for name, text in expected.items():
         if texts.get(name) != text:
             fail(f"version {name} is {texts.get(name)!r}, not {text!r}")
