@@ -143,7 +143,9 @@ const char kUsage[] =
     "(a file that exists is a file), read through the icon it names: its own group\n"
     "unless --group or --name is given. Windows paths in them are looked up in the\n"
     "Wine prefix above the shortcut, else --prefix DIR, else WINEPREFIX. --all over a\n"
-    "prefix reads the shortcuts of its Start Menu folders, one icon for each.\n";
+    "prefix reads the shortcuts of its Start Menu folders, one icon for each. An\n"
+    "installer (.msi, told by its content) gives its Icon table's rows as groups\n"
+    "named by the rows, the product's icon first.\n";
 
 std::optional<platform::ResourceName> ParseResourceName(const std::string& text) {
   if (text.empty()) return std::nullopt;
