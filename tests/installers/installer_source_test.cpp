@@ -37,6 +37,7 @@ installers::InstallerIcon Row(const std::string& name, const testing::Bytes& byt
 
 std::vector<std::string> TextNames(const std::vector<ResourceName>& names) {
   std::vector<std::string> texts;
+  texts.reserve(names.size());
   for (const ResourceName& name : names) texts.push_back(name.isInteger ? "#" : name.text);
   return texts;
 }
