@@ -7,7 +7,9 @@ import ctypes
 import json
 import os
 import shutil
+import struct
 import subprocess
+import uuid
 
 import pytest
 from PIL import Image
@@ -151,3 +153,30 @@ def test_all_over_a_folder_takes_its_installers(tmp_path):
     assert sorted(path.name for path in (out / "downloads" / "sub").iterdir()) == [
         "setup-1.ico", "setup-2.ico", "setup-3.ico"]
     assert "(1 without icon groups)" in done.stderr
+
+
+def relative_link(relative):
+    """A shell link that names its target by a relative path alone."""
+    header = struct.pack("<I16sI", 0x4C, uuid.UUID("00021401-0000-0000-c000-000000000046").bytes_le,
+                         0x08 | 0x80)  # HasRelativePath, IsUnicode
+    header += bytes(0x4C - len(header))
+    return header + struct.pack("<H", len(relative)) + relative.encode("utf-16-le") + bytes(4)
+
+
+def test_a_link_may_name_an_installer(tmp_path):
+    shutil.copyfile(INSTALLERS / "icons.msi", tmp_path / "setup.msi")
+    link = tmp_path / "Setup.lnk"
+    link.write_bytes(relative_link("setup.msi"))
+    # liblnk reads the link as we wrote it.
+    assert "Relative path\t\t\t: setup.msi" in run("lnkinfo", link).stdout
+    listed = run(EXTRACT, "--list", "--json", link)
+    assert listed.returncode == 0, listed.stderr
+    document = json.loads(listed.stdout)
+    assert [group["name"] for group in document["groups"]] == [name for name, _ in GROUPS]
+    resolved = document["resolved"]
+    assert (resolved["kind"], resolved["fileKind"], resolved["index"]) == ("link", "installer", 0)
+    out = tmp_path / "link.ico"
+    assert run(EXTRACT, link, out).returncode == 0
+    row = tmp_path / "row.ico"
+    assert run(EXTRACT, INSTALLERS / "product.ico", row).returncode == 0
+    assert out.read_bytes() == row.read_bytes()
