@@ -167,8 +167,8 @@ platform::Result<UniqueFd> OpenInput(const std::string& path) {
 int MakeThumbnailFile(const Request& request) {
   // A shortcut (.lnk, .url) is read here, before the worker is confined, and
   // the file it names is opened in its place: the confined worker opens
-  // nothing. So is an installer's Icon table. Its Windows paths are looked up in the prefix that
-  // holds it or WINEPREFIX's.
+  // nothing. Its Windows paths are looked up in the prefix that holds it or
+  // WINEPREFIX's. An installer's Icon table is read here too.
   const tesvarov::resolving::ResolveOptions options{&platform::Utf8SystemPlatform(),
                                                     platform::TextEncoding::kUtf8, ""};
   const platform::Result<tesvarov::resolving::ResolvedSource, tesvarov::resolving::ResolveFailure>
