@@ -171,7 +171,15 @@ class Batch {
     platform::Result<resolving::ResolvedSource, CommandFailure> resolved =
         ResolveSource(item.source, prefix_);
     if (!resolved) {
-      Fail(resolved.failure(), &result);
+      // An installer found in a folder without icons is counted as a module
+      // without groups is.
+      const platform::FailureKind kind = resolved.failure().failure.kind;
+      if (!item.namedDirectly && (kind == platform::FailureKind::kNoIconTable ||
+                                  kind == platform::FailureKind::kNoIconGroups)) {
+        result.tally.withoutGroups = 1;
+      } else {
+        Fail(resolved.failure(), &result);
+      }
       return result;
     }
     const resolving::ResolvedKind resolvedKind = resolved->resolution.kind;

@@ -134,8 +134,9 @@ const char kUsage[] =
     ".url) or PATH,INDEX, read through the icon it names (its own group unless\n"
     "--group or --name). Their Windows paths are looked up in the Wine prefix above\n"
     "the shortcut, else --prefix DIR, else WINEPREFIX; --all over a prefix reads its\n"
-    "Start Menu. N counts groups from 1 as Windows enumerates them; NAME is 101 or\n"
-    "#101 (an identifier) or TEXT.\n";
+    "Start Menu. An installer (.msi) gives its Icon table's rows as groups named by\n"
+    "the rows, the product's icon first. N counts groups from 1 as Windows\n"
+    "enumerates them; NAME is 101 or #101 (an identifier) or TEXT.\n";
 
 std::optional<platform::ResourceName> ParseResourceName(const std::string& text) {
   if (text.empty()) return std::nullopt;

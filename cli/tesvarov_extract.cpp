@@ -120,12 +120,12 @@ int List(const CommandLine& command) {
   const iconengine::IconGroupListing listing = iconengine::ListIconGroups(input, options);
   if (listing.failure) return Failed(CommandFailure{input.name(), *listing.failure, ""});
   const resolving::Resolution& resolution = resolved->resolution;
-  const bool throughAnother = resolution.kind == resolving::ResolvedKind::kLink ||
-                              resolution.kind == resolving::ResolvedKind::kInternetShortcut ||
-                              resolution.kind == resolving::ResolvedKind::kLocation;
-  const std::string text =
-      command.json ? ListingAsJson(source, listing, throughAnother ? &resolution : nullptr)
-                   : ListingAsText(listing);
+  // A file read as it is needs no word on what it resolved to.
+  const bool shown = resolution.kind != resolving::ResolvedKind::kModule &&
+                     resolution.kind != resolving::ResolvedKind::kIconFile;
+  const std::string text = command.json
+                               ? ListingAsJson(source, listing, shown ? &resolution : nullptr)
+                               : ListingAsText(listing);
   WriteOut(text);
   return kDone;
 }

@@ -1,5 +1,6 @@
 // What a user holds, resolved into what the engine reads: a module or an
-// icon file as it is; a shell link (.lnk) or an internet shortcut (.url)
+// icon file as it is; an installer database (told by its content) through
+// its Icon table; a shell link (.lnk) or an internet shortcut (.url)
 // through the icon it names or, failing that, its target; a location
 // written "path,index" as the registry's DefaultIcon values write it. A
 // Windows path in a link is looked up in a Wine prefix on Linux.
@@ -59,8 +60,8 @@ struct Resolution {
 
 struct ResolvedSource {
   Resolution resolution;
-  // What the engine reads. An installer's rows will come as sources of
-  // their own beside it.
+  // What the engine reads. An installer's is its Icon table's rows
+  // presented as a module's icon groups (installer_source.h).
   std::unique_ptr<platform::Source> source;
 };
 

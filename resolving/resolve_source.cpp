@@ -4,6 +4,7 @@
 #include <variant>
 #include <vector>
 
+#include "formats/compound_file_header.h"
 #include "formats/internet_shortcut.h"
 #include "formats/layout_problem.h"
 #include "formats/shell_link.h"
@@ -12,6 +13,7 @@
 #include "platform/source.h"
 #include "resolving/case_folding.h"
 #include "resolving/icon_location.h"
+#include "resolving/installer_source.h"
 #include "resolving/resolution.h"
 #include "resolving/wine_prefix.h"
 
@@ -115,7 +117,10 @@ class Resolver {
         ReadHead(system(), given, formats::kShellLinkHeaderSize);
     if (!head) return ResolveFailure{given, head.failure(), ""};
     const Held held = HeldBy(given, *head);
-    if (held == Held::kOther) return AsItIs(system(), given, KindOfHead(*head));
+    if (held == Held::kOther) {
+      if (IsInstallerHead(given, *head)) return FromInstaller(given);
+      return AsItIs(system(), given, KindOfHead(*head));
+    }
     const platform::Result<std::vector<uint8_t>> whole =
         ReadHead(system(), given, formats::kShellLinkMaxSize);
     if (!whole) return ResolveFailure{given, whole.failure(), ""};
@@ -124,6 +129,25 @@ class Resolver {
 
  private:
   platform::Platform& system() { return *options_.platform; }
+
+  // A compound file is looked into further; any other is no installer.
+  bool IsInstallerHead(const std::string& path, const std::vector<uint8_t>& head) {
+    return formats::IsCompoundFile(formats::ByteView(head)) && IsInstallerFile(system(), path);
+  }
+
+  // An installer database, whatever its name: its Icon table's rows.
+  Resolved FromInstaller(const std::string& given) {
+    platform::Result<std::unique_ptr<InstallerSource>> read =
+        InstallerSource::Read(system(), given);
+    if (!read) return ResolveFailure{given, read.failure(), ""};
+    ResolvedSource resolved;
+    resolved.resolution.kind = ResolvedKind::kInstaller;
+    resolved.resolution.given = given;
+    resolved.resolution.file = given;
+    resolved.resolution.targetKind = ResolvedKind::kInstaller;
+    resolved.source = std::move(*read);
+    return resolved;
+  }
 
   Resolved FromLink(const std::string& given, const std::vector<uint8_t>& bytes) {
     formats::ShellLinkParse parsed = formats::ParseShellLink(formats::ByteView(bytes));
@@ -271,6 +295,14 @@ class Resolver {
     if (!head) return ResolveFailure{fileSubject, head.failure(), ""};
     if (HeldBy(resolution.file, *head) != Held::kOther) {
       return ResolveFailure{fileSubject, FailureOf(FailureKind::kLinkToLink), ""};
+    }
+    if (IsInstallerHead(resolution.file, *head)) {
+      platform::Result<std::unique_ptr<InstallerSource>> read =
+          InstallerSource::Read(system(), resolution.file);
+      if (!read) return ResolveFailure{fileSubject, read.failure(), ""};
+      resolution.targetKind = ResolvedKind::kInstaller;
+      resolved.source = std::move(*read);
+      return resolved;
     }
     resolution.targetKind = KindOfHead(*head);
     resolved.source = std::make_unique<platform::PathSource>(system(), resolution.file);

@@ -97,7 +97,10 @@ void MakeForbiddenCall(std::string_view call) {
 }
 #endif
 
-int RunWorker(const Request& request, int inputFd, int outputFd, int32_t index) {
+// `read` is a source whose bytes were read before the worker began (an
+// installer's Icon table), or none for the input's descriptor.
+int RunWorker(const Request& request, int inputFd, int outputFd, int32_t index,
+              const platform::Source* read) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (const platform::Status limited = tesvarov::thumbnailer::LimitResources(); !limited) {
     SayFailure("limiting the worker's resources", limited.failure());
@@ -121,7 +124,7 @@ int RunWorker(const Request& request, int inputFd, int outputFd, int32_t index) 
   if (const char* call = std::getenv(kForbiddenCallVariable)) MakeForbiddenCall(call);
 #endif
   const platform::Result<std::vector<uint8_t>> thumbnail =
-      tesvarov::thumbnailer::MakeThumbnail(*input, request.size, index);
+      tesvarov::thumbnailer::MakeThumbnail(read != nullptr ? *read : *input, request.size, index);
   if (!thumbnail) {
     SayFailure(request.input, thumbnail.failure());
     return kFailed;
@@ -165,7 +168,7 @@ int MakeThumbnailFile(const Request& request) {
   // A shortcut (.lnk, .url) is read here, before the worker is confined, and
   // the file it names is opened in its place: the confined worker opens
   // nothing. Its Windows paths are looked up in the prefix that holds it or
-  // WINEPREFIX's.
+  // WINEPREFIX's. An installer's Icon table is read here too.
   const tesvarov::resolving::ResolveOptions options{&platform::Utf8SystemPlatform(),
                                                     platform::TextEncoding::kUtf8, ""};
   const platform::Result<tesvarov::resolving::ResolvedSource, tesvarov::resolving::ResolveFailure>
@@ -195,7 +198,15 @@ int MakeThumbnailFile(const Request& request) {
                                                           static_cast<uint32_t>(errno)));
     return kFailed;
   }
-  if (worker == 0) _exit(RunWorker(request, input->get(), output.get(), index));
+  // An installer is read by libmsi, which the confinement does not let run
+  // (it starts a process of its own): its rows are read now, in the
+  // resolution, and the worker draws from them.
+  const tesvarov::resolving::Resolution& resolution = resolved->resolution;
+  const bool installer = resolution.targetKind == tesvarov::resolving::ResolvedKind::kInstaller;
+  if (worker == 0) {
+    _exit(RunWorker(request, input->get(), output.get(), index,
+                    installer ? resolved->source.get() : nullptr));
+  }
   int status = 0;
   while (waitpid(worker, &status, 0) < 0) {
     if (errno != EINTR) {

@@ -8,7 +8,7 @@ extracts it, and as wixl was given it).
 The prefix is made once per build tree and reused; the product is removed
 before each installation, so every run installs afresh.
 
-Usage: check_installed_shortcut.py PREFIX FIXTURE-DIR
+Usage: check_installed_shortcut.py PREFIX FIXTURE-DIR TESVAROV-EXTRACT
 
 Further checks of the installed shortcut are functions of an `Installed` in
 CHECKS, each returning a list of problems."""
@@ -34,6 +34,8 @@ class Installed:
     icon_file: Path       # the icon location in the prefix
     row_bytes: bytes      # the Icon table's row, extracted by msiinfo
     given_bytes: bytes    # the file wixl was given for the row
+    msi: Path             # the installer
+    extract: Path         # our command
 
 
 def wine_loader():
@@ -101,7 +103,7 @@ def find_links(prefix):
     return sorted(prefix.glob(f"drive_c/**/Start Menu/Programs/{SHORTCUT}"))
 
 
-def install(prefix, fixtures):
+def install(prefix, fixtures, extract):
     msi = fixtures / "icons.msi"
     # A product left by an earlier run goes first (1605: it was not there).
     wine(prefix, "msiexec", "/x", windows_path(msi), "/qn")
@@ -123,7 +125,8 @@ def install(prefix, fixtures):
     return Installed(prefix=prefix, link=links[0], icon_location=location,
                      icon_index=int(fields.get("Icon index", "-1")),
                      icon_file=in_prefix(prefix, location) if location else None,
-                     row_bytes=row_bytes, given_bytes=(fixtures / ROW).read_bytes())
+                     row_bytes=row_bytes, given_bytes=(fixtures / ROW).read_bytes(),
+                     msi=msi, extract=extract)
 
 
 def check_icon_location(installed):
@@ -148,13 +151,31 @@ def check_icon_file_is_the_row(installed):
     return problems
 
 
-CHECKS = [check_icon_location, check_icon_file_is_the_row]
+def check_link_gives_the_rows_icon(installed):
+    """Our resolution of the installed link gives the icon of the row it
+    names, as our command reads the row in the installer."""
+    with tempfile.TemporaryDirectory() as work:
+        through_link, from_row = Path(work) / "link.ico", Path(work) / "row.ico"
+        for arguments in ([installed.link, through_link],
+                          [installed.msi, from_row, "--name", ROW]):
+            done = subprocess.run([installed.extract, *map(str, arguments)],
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            if done.returncode != 0:
+                return [f"tesvarov-extract {' '.join(map(str, arguments))}: {done.stdout.strip()}"]
+        if through_link.read_bytes() != from_row.read_bytes():
+            return [f"the link's icon ({through_link.stat().st_size} bytes) differs from the "
+                    f"row's ({from_row.stat().st_size} bytes)"]
+    return []
+
+
+CHECKS = [check_icon_location, check_icon_file_is_the_row, check_link_gives_the_rows_icon]
 
 
 def main():
     prefix, fixtures = Path(sys.argv[1]).resolve(), Path(sys.argv[2]).resolve()
+    extract = Path(sys.argv[3]).resolve()
     make_prefix_once(prefix)
-    installed = install(prefix, fixtures)
+    installed = install(prefix, fixtures, extract)
     print(f"shortcut {installed.link.relative_to(prefix)}: icon {installed.icon_location},"
           f" index {installed.icon_index}")
     problems = [problem for check in CHECKS for problem in check(installed)]

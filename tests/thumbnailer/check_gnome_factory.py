@@ -1,5 +1,5 @@
 """GNOME's thumbnail factory (libgnome-desktop) makes thumbnails of Windows
-programs through our installed entry: the entry is found through
+programs and installers through our installed entry: the entry is found through
 XDG_DATA_DIRS, and the factory runs the command inside bubblewrap, where
 only /usr and the input are visible, so the command is installed below
 /usr for the test (and removed afterwards). What the factory hands back must
@@ -55,6 +55,7 @@ try:
         "library.dll": "module/png-group-x64.dll",
         "icons.icl": "module/library.icl",
         "download": "module/one-group-x86.exe",
+        "setup.msi": "installer/icons.msi",
     }
     for name, source in inputs.items():
         shutil.copyfile(fixtures / source, scratch / name)
