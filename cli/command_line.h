@@ -34,7 +34,7 @@ struct CommandLine {
   // entry in entryFolder when given.
   std::optional<std::string> themeFolder;
   std::optional<std::string> entryFolder;
-  std::optional<std::string> iconName;    // kTheme's; else each source's own
+  std::optional<std::string> iconName;  // kTheme's; else each source's own
 };
 
 // The arguments after the program's name, in UTF-8. False with a one-line

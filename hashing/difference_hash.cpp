@@ -49,7 +49,11 @@ platform::Result<imaging::OwnedArray<Taps>> Coefficients(uint32_t inSize, uint32
   }
   for (uint32_t out = 0; out < outSize; ++out) {
     const double center = (out + 0.5) * scale;
+    // Pillow's own rounding (half up, then truncated toward zero), kept bit
+    // for bit so that the hashes agree with what the triage tools compute.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     const int from = std::max(static_cast<int>(center - support + 0.5), 0);
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     const int to = std::min(static_cast<int>(center + support + 0.5), static_cast<int>(inSize));
     const uint32_t count = to > from ? static_cast<uint32_t>(to - from) : 0;
     double sum = 0.0;

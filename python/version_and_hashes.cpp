@@ -63,7 +63,7 @@ std::string HexOf(const std::array<uint8_t, 32>& digest) {
   std::string text;
   char pair[3];
   for (uint8_t byte : digest) {
-    std::snprintf(pair, sizeof pair, "%02x", byte);
+    (void)std::snprintf(pair, sizeof pair, "%02x", byte);
     text += pair;
   }
   return text;
@@ -71,7 +71,7 @@ std::string HexOf(const std::array<uint8_t, 32>& digest) {
 
 std::string DhashText(uint64_t hash) {
   char text[17];
-  std::snprintf(text, sizeof text, "%016" PRIx64, hash);
+  (void)std::snprintf(text, sizeof text, "%016" PRIx64, hash);
   return text;
 }
 

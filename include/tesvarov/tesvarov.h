@@ -75,7 +75,7 @@ typedef enum tesvarov_status {
   TESVAROV_NO_WINE_PREFIX = 24, /* a Windows path with no Wine prefix to look it up in */
   TESVAROV_NAMES_NO_ICON = 25,  /* a shortcut without an icon location or a target path */
   /* Installers (.msi). */
-  TESVAROV_NO_ICON_TABLE = 26,  /* an installer database without an Icon table */
+  TESVAROV_NO_ICON_TABLE = 26,   /* an installer database without an Icon table */
   TESVAROV_BROKEN_INSTALLER = 27 /* an installer database that cannot be read */
 } tesvarov_status;
 
@@ -325,11 +325,11 @@ typedef enum tesvarov_version_field {
 } tesvarov_version_field;
 
 typedef struct tesvarov_version_numbers {
-  int32_t has_version;        /* 0 when the source has no version resource (an icon file) */
-  int32_t has_fixed;          /* 1 when VS_FIXEDFILEINFO is there: the numbers below */
-  uint16_t file_version[4];   /* major, minor, build, revision */
+  int32_t has_version;      /* 0 when the source has no version resource (an icon file) */
+  int32_t has_fixed;        /* 1 when VS_FIXEDFILEINFO is there: the numbers below */
+  uint16_t file_version[4]; /* major, minor, build, revision */
   uint16_t product_version[4];
-  uint16_t language;  /* the chosen string table's language and code page, 0 without one */
+  uint16_t language; /* the chosen string table's language and code page, 0 without one */
   uint16_t code_page;
 } tesvarov_version_numbers;
 

@@ -36,7 +36,7 @@ std::string Hex(const uint8_t (&digest)[32]) {
   std::string text;
   char pair[3];
   for (uint8_t byte : digest) {
-    std::snprintf(pair, sizeof pair, "%02x", byte);
+    (void)std::snprintf(pair, sizeof pair, "%02x", byte);
     text += pair;
   }
   return text;
@@ -130,7 +130,7 @@ TEST(CApiHashes, DigestsAndDifferenceHashesOfAFixture) {
   ASSERT_EQ(tesvarov_main_icon_dhash(source, &hash, &image, nullptr), TESVAROV_OK);
   EXPECT_EQ(image, 1u);  // 48 x 48 before 32 x 32
   char text[17];
-  std::snprintf(text, sizeof text, "%016" PRIx64, hash);
+  (void)std::snprintf(text, sizeof text, "%016" PRIx64, hash);
   EXPECT_STREQ(text, "18288a15aa15a842");
   uint64_t same = 0;
   ASSERT_EQ(tesvarov_image_dhash(source, 0, 1, &same, nullptr), TESVAROV_OK);

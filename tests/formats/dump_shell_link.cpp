@@ -2,6 +2,7 @@
 // the words liblnk's lnkinfo uses, so that a test can hold the two side by
 // side; or the problem that stopped it.
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -30,14 +31,8 @@ const char* ProblemName(tesvarov::formats::LayoutProblem problem) {
   return "unknown";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: dump_shell_link LINK\n");
-    return 2;
-  }
-  std::ifstream file(argv[1], std::ios::binary);
+int Dump(const char* path) {
+  std::ifstream file(path, std::ios::binary);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                    std::istreambuf_iterator<char>());
   using namespace tesvarov::formats;
@@ -57,4 +52,19 @@ int main(int argc, char** argv) {
   Field("Icon location", link.iconEnvironment ? link.iconEnvironment : link.iconLocation);
   Field("Environment variables location", link.environmentTarget);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    (void)std::fprintf(stderr, "usage: dump_shell_link LINK\n");
+    return 2;
+  }
+  try {
+    return Dump(argv[1]);
+  } catch (const std::exception& failure) {
+    (void)std::fprintf(stderr, "dump_shell_link: %s\n", failure.what());
+    return 3;
+  }
 }

@@ -133,7 +133,7 @@ TEST(ShellLink, ReadsAnsiStringsInWindows1252) {
 TEST(ShellLink, EveryCutBeforeTheEndOfItsStringsIsRefused) {
   const Bytes whole = FullLink();
   // The strings end before the first extra block.
-  const size_t stringsEnd = whole.size() - 2 * 0x314 - 4;
+  const size_t stringsEnd = whole.size() - size_t{2} * 0x314 - 4;
   for (size_t size = 0; size < stringsEnd; ++size) {
     const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
     const ShellLinkParse parsed = ParseShellLink(ByteView(cut));
