@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "iconengine/version_info.h"
@@ -46,7 +47,7 @@ struct WineVersion {
 
 std::wstring TablePath(WORD language, WORD codePage) {
   wchar_t path[40];
-  swprintf(path, 40, L"\\StringFileInfo\\%04x%04x", language, codePage);
+  (void)swprintf(path, 40, L"\\StringFileInfo\\%04x%04x", language, codePage);
   return path;
 }
 
@@ -111,10 +112,16 @@ std::vector<std::string> FilesIn(const std::string& folder, const std::vector<st
   std::vector<std::string> files;
   for (const std::string& kind : kinds) {
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*." + kind).c_str(), &found);
+    std::string pattern = folder;
+    pattern += "\\*.";
+    pattern += kind;
+    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) continue;
     do {
-      files.push_back(folder + "\\" + found.cFileName);
+      std::string file = folder;
+      file += '\\';
+      file += found.cFileName;
+      files.push_back(std::move(file));
     } while (FindNextFileA(search, &found));
     FindClose(search);
   }
