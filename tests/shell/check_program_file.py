@@ -17,9 +17,12 @@ import sys
 import tempfile
 from pathlib import Path
 
-# ole32: COM, through which the command reaches Windows' PNG codec (WIC).
-WINDOWS_DLLS = {"advapi32.dll", "comctl32.dll", "comdlg32.dll", "gdi32.dll", "kernel32.dll",
-                "msvcrt.dll", "ole32.dll", "shell32.dll", "user32.dll"}
+# ole32: COM, through which the command reaches Windows' PNG codec (WIC);
+# bcrypt: its SHA-256 for icon hashes; msi: the Windows Installer's own
+# reader of installer databases.
+WINDOWS_DLLS = {"advapi32.dll", "bcrypt.dll", "comctl32.dll", "comdlg32.dll", "gdi32.dll",
+                "kernel32.dll", "msi.dll", "msvcrt.dll", "ole32.dll", "shell32.dll",
+                "user32.dll"}
 WINDOW_ICON = [(48, 4), (32, 4), (16, 4), (48, 8), (32, 8), (16, 8),
                (128, 32), (48, 32), (32, 32), (16, 32)]
 
