@@ -93,20 +93,6 @@ std::string FolderName(const fs::path& folder) {
 // The path as the user sees it: with Windows' own separators there.
 std::string ShownPath(fs::path path) { return TextOfPath(path.make_preferred()); }
 
-#ifdef _WIN32
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
-
-// The name in the folder, joined as text: the folder stays as given, also
-// in forms (\\?\) whose root a path library reads its own way.
-std::string Joined(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  if (folder.back() == '/' || folder.back() == kSeparator) return folder + name;
-  return folder + kSeparator + name;
-}
-
 struct FoundFile {
   std::string path;
   fs::path relative;  // below the folder walked
@@ -120,8 +106,10 @@ void CollectFiles(const std::string& folder, const std::string& shown, BatchPlan
   while (!pending.empty()) {
     const fs::path relative = std::move(pending.back());
     pending.pop_back();
-    const std::string current = relative.empty() ? folder : Joined(folder, ShownPath(relative));
-    const std::string where = relative.empty() ? shown : Joined(shown, ShownPath(relative));
+    const std::string current =
+        relative.empty() ? folder : platform::JoinedPath(folder, ShownPath(relative));
+    const std::string where =
+        relative.empty() ? shown : platform::JoinedPath(shown, ShownPath(relative));
     const platform::Result<platform::FolderListing> listing =
         platform::ReadFolder(kCommandEncoding, current);
     if (!listing) {
@@ -137,7 +125,8 @@ void CollectFiles(const std::string& folder, const std::string& shown, BatchPlan
           pending.push_back(relative / PathOfText(entry.name));
           break;
         case platform::PathKind::kFile:
-          files->push_back({Joined(current, entry.name), relative / PathOfText(entry.name)});
+          files->push_back(
+              {platform::JoinedPath(current, entry.name), relative / PathOfText(entry.name)});
           break;
         case platform::PathKind::kOther:
           break;
@@ -159,7 +148,7 @@ void WalkFolder(const std::string& folder, const std::string& shown, const fs::p
   for (const FoundFile& file : files) {
     BatchItem item;
     item.source = file.path;
-    item.shownName = Joined(shown, ShownPath(file.relative));
+    item.shownName = platform::JoinedPath(shown, ShownPath(file.relative));
     item.outputBase =
         claims.Claim(outputRoot / file.relative.parent_path(), FileCandidates(file.relative));
     plan->items.push_back(std::move(item));
@@ -175,12 +164,12 @@ bool IsFolder(const std::string& path) {
 // users, then each user's.
 std::vector<std::string> StartMenuFolders(const std::string& prefix) {
   static constexpr char kStartMenu[] = "Microsoft/Windows/Start Menu";
-  const std::string driveC = Joined(prefix, "drive_c");
+  const std::string driveC = platform::JoinedPath(prefix, "drive_c");
   std::vector<std::string> folders;
   const std::string common = std::string("ProgramData/") + kStartMenu;
-  if (IsFolder(Joined(driveC, common))) folders.push_back(common);
+  if (IsFolder(platform::JoinedPath(driveC, common))) folders.push_back(common);
   const platform::Result<platform::FolderListing> users =
-      platform::ReadFolder(kCommandEncoding, Joined(driveC, "users"));
+      platform::ReadFolder(kCommandEncoding, platform::JoinedPath(driveC, "users"));
   if (!users) return folders;
   std::vector<std::string> names;
   for (const platform::FolderEntry& entry : users->entries) {
@@ -189,7 +178,7 @@ std::vector<std::string> StartMenuFolders(const std::string& prefix) {
   std::sort(names.begin(), names.end());
   for (const std::string& user : names) {
     const std::string own = "users/" + user + "/AppData/Roaming/" + kStartMenu;
-    if (IsFolder(Joined(driveC, own))) folders.push_back(own);
+    if (IsFolder(platform::JoinedPath(driveC, own))) folders.push_back(own);
   }
   return folders;
 }
@@ -202,12 +191,14 @@ BatchPlan PlanBatch(const std::vector<std::string>& sources, const fs::path& out
   for (const std::string& source : sources) {
     const platform::Result<platform::PathKind> kind =
         platform::KindOfPath(kCommandEncoding, source);
-    if (kind && *kind == platform::PathKind::kFolder && IsFolder(Joined(source, "drive_c"))) {
+    if (kind && *kind == platform::PathKind::kFolder &&
+        IsFolder(platform::JoinedPath(source, "drive_c"))) {
       // A prefix: the shortcuts of its Start Menu folders, not every module
       // of Windows itself.
       const fs::path root = claims.Claim(outputDir, {FolderName(PathOfText(source))});
       for (const std::string& folder : StartMenuFolders(source)) {
-        const std::string path = Joined(Joined(source, "drive_c"), ShownPath(PathOfText(folder)));
+        const std::string path = platform::JoinedPath(platform::JoinedPath(source, "drive_c"),
+                                                      ShownPath(PathOfText(folder)));
         WalkFolder(path, path, root / PathOfText(folder), claims, &plan);
       }
       continue;

@@ -26,6 +26,16 @@ std::string ParentOf(const std::string& path) {
 
 }  // namespace
 
+std::string JoinedPath(const std::string& folder, const std::string& name) {
+#ifdef _WIN32
+  constexpr char kSeparator = '\\';
+#else
+  constexpr char kSeparator = '/';
+#endif
+  if (folder.empty() || IsSeparator(folder.back())) return folder + name;
+  return folder + kSeparator + name;
+}
+
 Result<PathKind> KindOfPath(TextEncoding encoding, const std::string& path) {
   return os::KindOfPath(encoding, path.c_str());
 }

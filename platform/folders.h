@@ -26,6 +26,11 @@ struct FolderListing {
   int64_t unspelled = 0;
 };
 
+// The name in the folder, joined as text with the system's separator unless
+// the folder ends in one: the folder stays as given, also in forms (\\?\)
+// whose root a path library reads its own way.
+std::string JoinedPath(const std::string& folder, const std::string& name);
+
 // What `path` names, following symbolic links: kNotFound when nothing is
 // there.
 Result<PathKind> KindOfPath(TextEncoding encoding, const std::string& path);

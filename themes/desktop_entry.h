@@ -1,5 +1,5 @@
 // Desktop entries (.desktop files) that start a Windows program under Wine
-// from the desktop's menu, written as the Desktop Entry Specification says.
+// from the desktop's menu, in the desktop entry format of freedesktop.org.
 #pragma once
 
 #include <string>

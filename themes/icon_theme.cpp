@@ -14,18 +14,7 @@
 namespace tesvarov::themes {
 namespace {
 
-#ifdef _WIN32
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
-
 using Written = platform::Result<ThemeReport, ThemeFailure>;
-
-std::string Joined(const std::string& folder, const std::string& name) {
-  if (folder.empty() || folder.back() == '/' || folder.back() == kSeparator) return folder + name;
-  return folder + kSeparator + name;
-}
 
 // The picture in the middle of a transparent side × side square: an image
 // that is not square is never stretched.
@@ -81,7 +70,7 @@ Written WriteIconTheme(const ThemeTarget& target, const iconengine::IconImageSet
   if (plan.empty()) return ThemeFailure{platform::FailureOf(platform::FailureKind::kNoImages), ""};
 
   ThemeReport report;
-  report.themeFolder = Joined(target.folder, "hicolor");
+  report.themeFolder = platform::JoinedPath(target.folder, "hicolor");
   std::optional<Drawn> above;  // the smallest native size drawn so far
   std::optional<platform::Failure> firstSkipped;
   for (const ThemeSize& size : plan) {
@@ -107,15 +96,15 @@ Written WriteIconTheme(const ThemeTarget& target, const iconengine::IconImageSet
 
     const std::string sized = std::to_string(size.size) + "x" + std::to_string(size.size);
     // Each level made on its own, so that a failure names the one that failed.
-    const std::string sizeFolder = Joined(report.themeFolder, sized);
-    const std::string folder = Joined(sizeFolder, "apps");
+    const std::string sizeFolder = platform::JoinedPath(report.themeFolder, sized);
+    const std::string folder = platform::JoinedPath(sizeFolder, "apps");
     for (const std::string& level : {target.folder, report.themeFolder, sizeFolder, folder}) {
       if (level.empty()) continue;
       if (const platform::Status made = platform::MakeFolders(target.encoding, level); !made) {
         return ThemeFailure{made.failure(), level};
       }
     }
-    const std::string path = Joined(folder, target.iconName + ".png");
+    const std::string path = platform::JoinedPath(folder, target.iconName + ".png");
     if (const platform::Status saved = imaging::WritePng(target.files, path.c_str(), *square);
         !saved) {
       return ThemeFailure{saved.failure(), path};
