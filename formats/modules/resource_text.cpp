@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include "platform/text/code_page_text.h"
+#else
+#include "formats/windows_text.h"
 #endif
 
 namespace tesvarov::platform::modulefile {
@@ -10,25 +12,6 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
 #ifndef _WIN32
-// UTF-8 is the system's text on Linux.
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // Reads one code point from UTF-8 at *i and moves past it; a malformed
 // sequence yields U+FFFD for its first byte.
 char32_t NextUtf8(std::string_view text, size_t* i) {
@@ -97,7 +80,7 @@ std::u16string Utf16FromSystemText(std::string_view text, TextEncoding encoding)
 
 std::string SystemTextFromUtf16(std::u16string_view text, TextEncoding /*encoding*/) {
   std::string out;
-  for (size_t i = 0; i < text.size();) AppendUtf8(out, NextUtf16(text, &i));
+  for (size_t i = 0; i < text.size();) formats::AppendUtf8(out, NextUtf16(text, &i));
   return out;
 }
 
